@@ -1,0 +1,112 @@
+// Kalendo date text: the date values, settings, formatting and parsing that the
+// TKalendo control rests on. Plain standard C++ (no Qt); texts are UTF-8.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kalendo {
+
+/// Days since 30 December 1899 (day 0), Gregorian calendar extended backwards;
+/// the fraction is the time of day. Defined for 1 January 1 to 31 December 9999.
+using TDateTime = double;
+
+/// Raised by ParseShortDate for every text it does not accept.
+/// what() is "'<text>' ist kein gültiges Datum" with the rejected text in place.
+struct EConvertError : std::runtime_error {
+    explicit EConvertError(std::string_view rejectedText);
+};
+
+/// A fixed list of names indexed from 1, as the settings number them
+/// (ShortDayNames[1] is Sunday, ShortMonthNames[1] is January).
+/// An index outside 1..N throws std::out_of_range.
+template<std::size_t N>
+struct NameList {
+    std::array<std::string, N> names;
+
+    std::string &operator[](std::size_t index) { return names.at(index - 1); }
+    const std::string &operator[](std::size_t index) const { return names.at(index - 1); }
+    static constexpr std::size_t size() noexcept { return N; }
+    bool operator==(const NameList &) const = default;
+};
+
+/// The process-wide date settings. A default-constructed value holds the
+/// fallbacks that apply where the locale supplies nothing.
+struct DateSettings {
+    std::string ShortDateFormat = "m/d/yy";
+    char DateSeparator = '/'; ///< always one ASCII character
+    NameList<7> ShortDayNames{{"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}};
+    NameList<7> LongDayNames{
+        {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"}};
+    NameList<12> ShortMonthNames{
+        {"Jan", "Feb", "M\u00e4r", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"}};
+    NameList<12> LongMonthNames{{"Januar", "Februar", "M\u00e4rz", "April", "Mai", "Juni", "Juli",
+                                 "August", "September", "Oktober", "November", "Dezember"}};
+    std::string LongDateFormat = "mmmm d, yyyy";
+    char TimeSeparator = ':'; ///< always one ASCII character
+    std::string TimeAMString = "am";
+    std::string TimePMString = "pm";
+    std::string ShortTimeFormat = "h:mm AMPM";
+    std::string LongTimeFormat = "h:mm:ss AMPM";
+    char DecimalSeparator = '.'; ///< number setting, loaded in the same step
+
+    bool operator==(const DateSettings &) const = default;
+};
+
+/// The one set of settings of this process (also across shared libraries).
+/// Every operation below reads it afresh at each call.
+DateSettings &dateSettings();
+
+/// Fills dateSettings() from the locale the environment names for dates
+/// (LC_ALL, else LC_TIME, else LANG; the decimal separator from LC_NUMERIC).
+void LoadDateSettings();
+/// The part of LoadDateSettings that runs again when the system's settings
+/// change: separators, patterns and markers; the names are kept.
+void ReloadDateSettings();
+
+/// The local date and time. Tests may replace the clock with SetClock.
+TDateTime CurrentDateTime();
+/// Replaces the clock behind CurrentDateTime and the current year; an empty
+/// function restores the local clock.
+void SetClock(std::function<TDateTime()> clock);
+
+/// A civil (proleptic Gregorian) date.
+struct CivilDate {
+    int year = 1;
+    int month = 1;
+    int day = 1;
+    bool operator==(const CivilDate &) const = default;
+};
+
+/// The day number of a date, or nothing when the date does not exist or lies
+/// outside years 1 to 9999.
+std::optional<int> EncodeDate(int year, int month, int day) noexcept;
+/// The date of a value (rounded to the millisecond first, as all operations
+/// here do), or nothing outside years 1 to 9999, NaN and infinities included.
+std::optional<CivilDate> DecodeDate(TDateTime value) noexcept;
+
+/// 1 = Sunday ... 7 = Saturday.
+int WeekdayOf(TDateTime value) noexcept;
+
+/// Writes a value by a pattern of the date pattern language; at most 256
+/// characters. Never throws for any pattern or value.
+std::string FormatDatePattern(std::string_view pattern, TDateTime value);
+
+/// Reads a date by the order of ShortDateFormat and the DateSeparator.
+/// Throws EConvertError for a text that is no date.
+TDateTime ParseShortDate(std::string_view text);
+/// As ParseShortDate, without the exception.
+std::optional<TDateTime> TryParseShortDate(std::string_view text) noexcept;
+
+/// Removes the characters of codes 0 to 32 from both ends.
+std::string TrimText(std::string_view text);
+/// Cuts a text at its first " (" marker and trims what stands before it;
+/// a text without the marker comes back unchanged.
+std::string StripWeekday(std::string_view text);
+
+} // namespace kalendo

@@ -1,0 +1,70 @@
+// TKalendo: a date-entry combo box. Pick a day from the list around a default
+// date, or type a date in the process's short date format.
+#pragma once
+
+#include <kalendo/datetext.h>
+#include <kalendo/tcustomcombobox.h>
+
+#include <memory>
+
+class TKalendo : public TCustomComboBox
+{
+    Q_OBJECT
+    Q_PROPERTY(double Date READ Date NOTIFY DateChanged)
+    Q_PROPERTY(bool DateValid READ DateValid NOTIFY DateValidChanged)
+    Q_PROPERTY(int _DayScope READ DayScope WRITE SetDayScope NOTIFY DayScopeChanged)
+    Q_PROPERTY(int _DefaultRelativeToday READ DefaultRelativeToday WRITE SetDefaultRelativeToday
+                   NOTIFY DefaultRelativeTodayChanged)
+    Q_PROPERTY(bool _DisplayWeekday READ DisplayWeekday WRITE SetDisplayWeekday
+                   NOTIFY DisplayWeekdayChanged)
+
+public:
+    /// The owner is the Qt parent and owns the control. The list stays empty
+    /// until the first RebuildDateList.
+    explicit TKalendo(QWidget *owner = nullptr);
+    ~TKalendo() override;
+
+    /// The date last taken from the list or the text; -1 means none (see DateValid).
+    kalendo::TDateTime Date() const;
+    /// Whether the last validation of the text found a date.
+    bool DateValid() const;
+
+    int DayScope() const;
+    /// Stores the absolute value and always rebuilds the list.
+    void SetDayScope(int value);
+    int DefaultRelativeToday() const;
+    /// Rebuilds the list when the offset changes.
+    void SetDefaultRelativeToday(int value);
+    bool DisplayWeekday() const;
+    /// Rebuilds the list when the flag changes.
+    void SetDisplayWeekday(bool value);
+
+    /// Refills the list with the days around the default date, selects the
+    /// default date and takes Date from it. Needs a parent (EInvalidOperation).
+    Q_INVOKABLE void RebuildDateList();
+    /// Reads the text as a date: sets Date and DateValid and rewrites a valid
+    /// text in the control's own form. Never throws.
+    Q_INVOKABLE void ValidateDateText();
+
+    /// The text the control shows for a date: the short date format, with the
+    /// weekday suffix " (Xx)" when _DisplayWeekday is set.
+    std::string FormatDateText(kalendo::TDateTime value) const;
+    /// The text without its weekday suffix (kalendo::StripWeekday).
+    static std::string StripWeekday(std::string_view text);
+
+Q_SIGNALS:
+    void DateChanged(double date);
+    void DateValidChanged(bool valid);
+    void DayScopeChanged(int dayScope);
+    void DefaultRelativeTodayChanged(int offset);
+    void DisplayWeekdayChanged(bool on);
+
+protected:
+    void HandleExit() override;
+    void HandleKeyPress(char &Key) override;
+    void HandleKeyDown(quint16 &Key, TShiftState Shift) override;
+
+private:
+    struct State;
+    const std::unique_ptr<State> d;
+};
