@@ -18,6 +18,7 @@ if(TARGET KalendoWidgets)
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library)
     install(FILES component/include/kalendo/tkalendo.h
                   platform/include/kalendo/tcustomcombobox.h
+                  platform/include/kalendo/handlerguard.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalendo COMPONENT library)
     set(KALENDO_HAS_WIDGETS TRUE)
 else()
