@@ -1,0 +1,49 @@
+// Translation of the locale's strftime-style patterns (nl_langinfo D_FMT,
+// T_FMT, ...) into Kalendo's date pattern language. Private to the library:
+// not installed, no stable interface. Exported only so that tests and fuzz
+// targets can reach it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalendo::detail {
+
+/// Translates a strftime pattern into the pattern language: %d → dd, %e → d,
+/// %m → mm, %y → yy, %Y → yyyy, %b/%h → mmm, %B → mmmm, %a → ddd, %A → dddd,
+/// %H → hh, %k → h, %I → hh, %l → h, %M → nn, %S → ss, %p → AMPM, the
+/// composites %F %D %T %R expanded, %% → %. A '/' stands for the date
+/// separator in the pattern language, so a literal '/' is written as "/"
+/// (it is the locale's separator anyway); literal text that holds letters or
+/// quotes of the pattern language is quoted so that it stays literal.
+/// Conversions without an equivalent (%Z, %j, ...) and modifiers (%E, %O,
+/// flags, widths) are dropped. Linear in the input; never throws except
+/// std::bad_alloc.
+std::string StrftimeToPattern(std::string_view strftimePattern);
+
+/// The date separator that a D_FMT implies: the literal text between the
+/// first two numeric date conversions (%d %e %m %y %Y, or the '/' of %D and
+/// '-' of %F). Nothing when that text is not exactly one ASCII character or
+/// there are not two such conversions.
+std::optional<char> DateSeparatorOf(std::string_view strftimePattern);
+
+/// The time separator that a T_FMT implies: the literal text between the
+/// first two numeric time conversions (%H %k %I %l %M %S, or the ':' of %T
+/// and %R). Nothing when that is not exactly one ASCII character.
+std::optional<char> TimeSeparatorOf(std::string_view strftimePattern);
+
+/// The hour flags that a T_FMT implies.
+struct HourFlags
+{
+    bool leadingZero = false; ///< %H or %I (or %T/%R): hours with two digits
+    bool twelveHour = false; ///< %I, %l or %r: the 12-hour clock
+};
+HourFlags HourFlagsOf(std::string_view timeFormat);
+
+/// The short (h:mm) or long (h:mm:ss) time pattern built from the flags:
+/// H + ":mm" (+ ":ss") + P, H being "hh" or "h", P " AMPM" on a 12-hour
+/// clock and empty otherwise.
+std::string BuildTimePattern(HourFlags flags, bool withSeconds);
+
+} // namespace kalendo::detail
