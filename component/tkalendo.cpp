@@ -1,1 +1,530 @@
-// placeholder
+#include "kalendo/tkalendo.h"
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <kalendo/handlerguard.h>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using kalendo::TDateTime;
+
+// Day number (days since 30 December 1899) of a proleptic Gregorian date.
+constexpr std::int64_t dayNumber(int year, int month, int day) noexcept
+{
+    constexpr int before[] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
+    const std::int64_t i = year - 1;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int dayOfYear = before[month - 1] + day + (leap && month > 2 ? 1 : 0);
+    return i * 365 + i / 4 - i / 100 + i / 400 + dayOfYear - 693594;
+}
+
+constexpr int kFirstDay = static_cast<int>(dayNumber(1, 1, 1));
+constexpr int kLastDay = static_cast<int>(dayNumber(9999, 12, 31));
+constexpr int kDaySpan = kLastDay - kFirstDay;
+static_assert(dayNumber(1899, 12, 30) == 0 && dayNumber(2000, 1, 1) == 36526);
+static_assert(dayNumber(2024, 3, 5) == 45356);
+static_assert(kFirstDay == -693593 && kLastDay == 2958465 && kDaySpan == 3'652'058);
+static_assert(TKalendo::MaxDayScope == kDaySpan && TKalendo::MaxDefaultRelativeToday == kDaySpan);
+
+struct Civil
+{
+    int year;
+    int month;
+    int day;
+};
+
+// Howard Hinnant's civil_from_days, shifted to the TDateTime epoch.
+constexpr Civil civilFromDay(std::int64_t dayNo) noexcept
+{
+    const std::int64_t z = dayNo - 25569 + 719468; // 25569 is 1 January 1970
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return { year, month, day };
+}
+static_assert(civilFromDay(45356).year == 2024 && civilFromDay(45356).month == 3
+    && civilFromDay(45356).day == 5);
+static_assert(civilFromDay(kFirstDay).year == 1 && civilFromDay(kLastDay).day == 31);
+
+constexpr int weekdayOfDay(std::int64_t dayNo) noexcept // 1 = Sunday
+{
+    const std::int64_t r = (dayNo + 693594) % 7;
+    return static_cast<int>(r < 0 ? r + 7 : r) + 1;
+}
+static_assert(weekdayOfDay(0) == 7 && weekdayOfDay(1) == 1 && weekdayOfDay(45356) == 3);
+
+// The day of a value, taken apart as the date library does: rounded to the
+// millisecond, the quotient cut toward zero. Nothing for values beyond any
+// sensible clock (NaN, infinities, far outside years 1 to 9999).
+std::optional<std::int64_t> dayOfValue(TDateTime value) noexcept
+{
+    if (!(std::fabs(value) < 1e9))
+        return std::nullopt;
+    constexpr std::int64_t msPerDay = 86'400'000;
+    return std::llround(value * static_cast<double>(msPerDay)) / msPerDay;
+}
+
+// The typed-length limit counts characters, not UTF-8 bytes.
+int characterCount(std::string_view text) noexcept
+{
+    const auto count = std::count_if(text.begin(), text.end(),
+        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return static_cast<int>(std::min<std::ptrdiff_t>(count, INT_MAX));
+}
+
+// Writes the day texts of a rebuild straight into QStrings. Formatting every
+// item through the pattern interpreter and a UTF-8 round trip costs more than
+// the whole list insertion, so the short date pattern is compiled once per
+// rebuild. Only the date elements are compiled (d, m, y runs, names,
+// separators, quoted and literal text); for any other pattern compile()
+// gives nothing and the caller formats each item through FormatDateText.
+class DayTextWriter
+{
+public:
+    static std::optional<DayTextWriter> compile(
+        const kalendo::DateSettings &settings, bool displayWeekday);
+
+    QString write(std::int64_t dayNo)
+    {
+        const Civil date = civilFromDay(dayNo);
+        const int weekday = weekdayOfDay(dayNo);
+        m_buffer.clear();
+        for (const Piece &piece : m_pieces) {
+            switch (piece.kind) {
+            case Kind::Literal:
+                append(piece.text);
+                break;
+            case Kind::Day:
+                appendNumber(date.day, piece.digits);
+                break;
+            case Kind::Month:
+                appendNumber(date.month, piece.digits);
+                break;
+            case Kind::Year:
+                appendNumber(piece.digits == 2 ? date.year % 100 : date.year, piece.digits);
+                break;
+            case Kind::ShortDay:
+                append(m_shortDays[weekday - 1]);
+                break;
+            case Kind::LongDay:
+                append(m_longDays[weekday - 1]);
+                break;
+            case Kind::ShortMonth:
+                append(m_shortMonths[date.month - 1]);
+                break;
+            case Kind::LongMonth:
+                append(m_longMonths[date.month - 1]);
+                break;
+            }
+        }
+        if (m_suffix) {
+            m_buffer.append(u" (");
+            append(m_shortDays[weekday - 1]);
+            m_buffer.push_back(u')');
+        }
+        return QString(reinterpret_cast<const QChar *>(m_buffer.data()),
+            static_cast<qsizetype>(m_buffer.size()));
+    }
+
+private:
+    enum class Kind { Literal, Day, Month, Year, ShortDay, LongDay, ShortMonth, LongMonth };
+    struct Piece
+    {
+        Kind kind;
+        int digits = 0;
+        QString text;
+    };
+
+    void append(const QString &text)
+    {
+        m_buffer.append(reinterpret_cast<const char16_t *>(text.constData()),
+            static_cast<std::size_t>(text.size()));
+    }
+    void appendNumber(int value, int digits)
+    {
+        char16_t text[8];
+        int n = 0;
+        do {
+            text[n++] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (int i = n; i < digits; ++i)
+            m_buffer.push_back(u'0');
+        while (n > 0)
+            m_buffer.push_back(text[--n]);
+    }
+
+    std::vector<Piece> m_pieces;
+    std::array<QString, 7> m_shortDays, m_longDays;
+    std::array<QString, 12> m_shortMonths, m_longMonths;
+    bool m_suffix = false;
+    std::u16string m_buffer;
+};
+
+std::optional<DayTextWriter> DayTextWriter::compile(
+    const kalendo::DateSettings &settings, bool displayWeekday)
+{
+    const std::string &pattern = settings.ShortDateFormat;
+    if (pattern.empty())
+        return std::nullopt; // the c element: date and time, left to the interpreter
+
+    DayTextWriter writer;
+    std::string literal;
+    std::size_t worstBytes = 0; // the interpreter cuts at 256 characters; stay well below
+    auto flush = [&] {
+        if (!literal.empty()) {
+            writer.m_pieces.push_back({ Kind::Literal, 0, QString::fromStdString(literal) });
+            worstBytes += literal.size();
+            literal.clear();
+        }
+    };
+    auto maxBytes = [](const auto &names) {
+        std::size_t most = 0;
+        for (const std::string &name : names.names)
+            most = std::max(most, name.size());
+        return most;
+    };
+
+    for (std::size_t pos = 0; pos < pattern.size();) {
+        const char c = pattern[pos];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower == 'd' || lower == 'm' || lower == 'y') {
+            std::size_t run = 1;
+            while (pos + run < pattern.size() && pattern[pos + run] == c)
+                ++run;
+            pos += run;
+            flush();
+            if (lower == 'd' && run <= 2)
+                writer.m_pieces.push_back({ Kind::Day, static_cast<int>(run), {} });
+            else if (lower == 'd' && run == 3)
+                writer.m_pieces.push_back({ Kind::ShortDay, 0, {} });
+            else if (lower == 'd' && run == 4)
+                writer.m_pieces.push_back({ Kind::LongDay, 0, {} });
+            else if (lower == 'd')
+                return std::nullopt; // inserts another pattern
+            else if (lower == 'm' && run <= 2)
+                writer.m_pieces.push_back({ Kind::Month, static_cast<int>(run), {} });
+            else if (lower == 'm')
+                writer.m_pieces.push_back({ run == 3 ? Kind::ShortMonth : Kind::LongMonth, 0, {} });
+            else
+                writer.m_pieces.push_back({ Kind::Year, run <= 2 ? 2 : 4, {} });
+            worstBytes += std::max({ std::size_t { 4 }, maxBytes(settings.LongDayNames),
+                maxBytes(settings.LongMonthNames), maxBytes(settings.ShortDayNames),
+                maxBytes(settings.ShortMonthNames) });
+            continue;
+        }
+        switch (lower) {
+        case 'h':
+        case 'n':
+        case 's':
+        case 't':
+        case 'c':
+        case 'a':
+            return std::nullopt; // time elements and markers: not needed for day texts
+        case '/':
+            literal += settings.DateSeparator;
+            ++pos;
+            break;
+        case ':':
+            literal += settings.TimeSeparator;
+            ++pos;
+            break;
+        case '\'':
+        case '"': {
+            const std::size_t close = pattern.find(c, pos + 1);
+            const std::size_t end = close == std::string::npos ? pattern.size() : close;
+            literal.append(pattern, pos + 1, end - pos - 1);
+            pos = close == std::string::npos ? pattern.size() : close + 1;
+            break;
+        }
+        default:
+            literal += c;
+            ++pos;
+            break;
+        }
+    }
+    flush();
+    if (worstBytes > 200)
+        return std::nullopt;
+
+    for (std::size_t i = 0; i < 7; ++i) {
+        writer.m_shortDays[i] = QString::fromStdString(settings.ShortDayNames.names[i]);
+        writer.m_longDays[i] = QString::fromStdString(settings.LongDayNames.names[i]);
+    }
+    for (std::size_t i = 0; i < 12; ++i) {
+        writer.m_shortMonths[i] = QString::fromStdString(settings.ShortMonthNames.names[i]);
+        writer.m_longMonths[i] = QString::fromStdString(settings.LongMonthNames.names[i]);
+    }
+    writer.m_suffix = displayWeekday;
+    writer.m_buffer.reserve(64);
+    return writer;
+}
+
+} // namespace
+
+struct TKalendo::State
+{
+    // The fields in their published order.
+    TDateTime date = -1;
+    int dayScope = 7;
+    int defaultRelativeToday = 0;
+    bool displayWeekday = true;
+    bool dateValid = true;
+};
+
+TKalendo::TKalendo(QWidget *owner)
+    : TCustomComboBox(owner)
+    , d(std::make_unique<State>())
+{
+    d->defaultRelativeToday = 0;
+    d->date = kalendo::CurrentDateTime();
+    d->dateValid = true;
+    d->dayScope = 7;
+    d->displayWeekday = true;
+    // Both are kept by the base until the window exists.
+    SetMaxLength(characterCount(kalendo::dateSettings().ShortDateFormat));
+    SetText(QString::fromStdString(FormatDateText(kalendo::CurrentDateTime())));
+}
+
+TKalendo::~TKalendo() = default;
+
+kalendo::TDateTime TKalendo::Date() const
+{
+    return d->date;
+}
+
+bool TKalendo::DateValid() const
+{
+    return d->dateValid;
+}
+
+int TKalendo::DayScope() const
+{
+    return d->dayScope;
+}
+
+void TKalendo::SetDayScope(int value)
+{
+    // Through 64 bits, as the absolute value of INT_MIN does not fit an int.
+    const int scope
+        = static_cast<int>(std::min<std::int64_t>(std::abs(std::int64_t { value }), MaxDayScope));
+    if (scope != d->dayScope) {
+        d->dayScope = scope;
+        Q_EMIT DayScopeChanged(scope);
+    }
+    RebuildDateList(); // also for an equal value: a rebuild after midnight moves the list
+}
+
+int TKalendo::DefaultRelativeToday() const
+{
+    return d->defaultRelativeToday;
+}
+
+void TKalendo::SetDefaultRelativeToday(int value)
+{
+    const int offset = std::clamp(value, -MaxDefaultRelativeToday, MaxDefaultRelativeToday);
+    if (offset == d->defaultRelativeToday)
+        return;
+    d->defaultRelativeToday = offset;
+    Q_EMIT DefaultRelativeTodayChanged(offset);
+    RebuildDateList();
+}
+
+bool TKalendo::DisplayWeekday() const
+{
+    return d->displayWeekday;
+}
+
+void TKalendo::SetDisplayWeekday(bool value)
+{
+    if (value == d->displayWeekday)
+        return;
+    d->displayWeekday = value;
+    Q_EMIT DisplayWeekdayChanged(value);
+    RebuildDateList();
+}
+
+void TKalendo::RebuildDateList()
+{
+    // Raises EInvalidOperation without a parent, before anything has changed.
+    ItemsClear();
+
+    // One reading of the clock for the whole list: read per item, a rebuild
+    // that spans midnight would list one day twice or skip one.
+    const TDateTime now = kalendo::CurrentDateTime();
+    const std::int64_t lower = std::int64_t { d->defaultRelativeToday } - d->dayScope;
+    const std::int64_t upper = std::int64_t { d->defaultRelativeToday } + d->dayScope;
+
+    // Only days of years 1 to 9999 are listed; the rest of the range is cut
+    // off, so the list may be shorter than 2 * _DayScope + 1 near either end.
+    std::int64_t first = lower;
+    std::int64_t last = upper;
+    std::int64_t firstListed = 0;
+    std::int64_t count = 0;
+    if (const auto today = dayOfValue(now)) {
+        first = std::max(lower, kFirstDay - *today - 1);
+        last = std::min(upper, kLastDay - *today + 1);
+        auto inRange = [now](std::int64_t i) {
+            const auto day = dayOfValue(now + static_cast<double>(i));
+            return day && *day >= kFirstDay && *day <= kLastDay;
+        };
+        while (first <= last && !inRange(first))
+            ++first;
+        while (last >= first && !inRange(last))
+            --last;
+        firstListed = first;
+        count = std::max<std::int64_t>(0, last - first + 1);
+    }
+
+    const kalendo::DateSettings &settings = kalendo::dateSettings();
+    auto writer = DayTextWriter::compile(settings, d->displayWeekday);
+    auto itemText = [&](std::int64_t index) {
+        const TDateTime value = now + static_cast<double>(firstListed + index);
+        if (writer)
+            return writer->write(*dayOfValue(value));
+        return QString::fromStdString(FormatDateText(value));
+    };
+    // The compiled writer must agree with the interpreter; where it does not
+    // (a setting it does not know of), every item goes the slow way.
+    if (writer && count > 0) {
+        for (const std::int64_t probe : { std::int64_t { 0 }, count / 2, count - 1 }) {
+            const TDateTime value = now + static_cast<double>(firstListed + probe);
+            if (writer->write(*dayOfValue(value))
+                != QString::fromStdString(FormatDateText(value))) {
+                writer.reset();
+                break;
+            }
+        }
+    }
+
+    // Up to the base's capacity in one go; the item beyond it is appended on
+    // its own, so that the base refuses it with EOutOfResources and the list
+    // keeps what was appended so far.
+    const std::int64_t room = std::max(0, ItemCapacity - ItemsCount());
+    const std::int64_t bulk = std::min(count, room);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(bulk));
+    for (std::int64_t i = 0; i < bulk; ++i)
+        texts.append(itemText(i));
+    for (const QString &text : std::as_const(texts))
+        ItemsAdd(text);
+    for (std::int64_t i = bulk; i < count; ++i)
+        ItemsAdd(itemText(i));
+
+    // The default date sits at position _DayScope, unless the range was cut
+    // before it or it lies itself outside years 1 to 9999 (then nothing is
+    // selected and Date becomes -1).
+    const std::int64_t defaultIndex = d->defaultRelativeToday - firstListed;
+    if (count > 0 && defaultIndex >= 0 && defaultIndex < ItemsCount())
+        SetItemIndex(static_cast<int>(defaultIndex));
+
+    TDateTime date = -1;
+    try {
+        date = kalendo::ParseShortDate(StripWeekday(ItemsGet(ItemIndex()).toStdString()));
+    } catch (...) {
+        date = -1; // as a rule: the format's texts do not parse back
+    }
+    if (date != d->date) {
+        d->date = date;
+        Q_EMIT DateChanged(date);
+    }
+
+    SetMaxLength(characterCount(settings.ShortDateFormat));
+}
+
+void TKalendo::ValidateDateText()
+{
+    const TDateTime oldDate = d->date;
+    const bool oldValid = d->dateValid;
+    d->date = -1;
+    try {
+        const QString text = Text();
+        if (text.isEmpty()) {
+            d->dateValid = false;
+        } else {
+            try {
+                const TDateTime value = kalendo::ParseShortDate(StripWeekday(text.toStdString()));
+                d->date = value;
+                SetText(QString::fromStdString(FormatDateText(value)));
+                d->dateValid = true;
+            } catch (...) {
+                d->date = -1;
+                d->dateValid = false;
+                SelectAll();
+            }
+        }
+    } catch (...) {
+        d->date = -1;
+        d->dateValid = false;
+    }
+
+    // Listeners run user code; whatever they throw must not leave this function.
+    try {
+        if (d->date != oldDate)
+            Q_EMIT DateChanged(d->date);
+        if (d->dateValid != oldValid)
+            Q_EMIT DateValidChanged(d->dateValid);
+    } catch (...) {
+        kalendo::reportException(std::current_exception());
+    }
+}
+
+std::string TKalendo::FormatDateText(kalendo::TDateTime value) const
+{
+    const kalendo::DateSettings &settings = kalendo::dateSettings();
+    std::string text = kalendo::FormatDatePattern(settings.ShortDateFormat, value);
+    if (d->displayWeekday) {
+        const int weekday = kalendo::WeekdayOf(value);
+        text += " (";
+        if (weekday >= 1 && weekday <= 7) // always, for the days the library defines
+            text += settings.ShortDayNames[static_cast<std::size_t>(weekday)];
+        text += ')';
+    }
+    return text;
+}
+
+std::string TKalendo::StripWeekday(std::string_view text)
+{
+    return kalendo::StripWeekday(text);
+}
+
+void TKalendo::HandleExit()
+{
+    ValidateDateText();
+    TCustomComboBox::HandleExit();
+}
+
+void TKalendo::HandleKeyPress(char &Key)
+{
+    const bool passes = Key == kalendo::dateSettings().DateSeparator || Key == '\b' || Key == '\t'
+        || (Key >= '0' && Key <= '9');
+    if (!passes)
+        Key = '\0';
+    TCustomComboBox::HandleKeyPress(Key);
+}
+
+void TKalendo::HandleKeyDown(quint16 &Key, TShiftState Shift)
+{
+    constexpr quint16 vkEnd = 35, vkHome = 36, vkLeft = 37, vkRight = 39;
+    if (Key == vkEnd || Key == vkHome || Key == vkLeft || Key == vkRight) {
+        const QString text = Text();
+        const QString stripped = QString::fromStdString(StripWeekday(text.toStdString()));
+        if (stripped != text)
+            SetText(stripped);
+    }
+    TCustomComboBox::HandleKeyDown(Key, Shift);
+}
