@@ -1,1 +1,117 @@
-// placeholder
+// The settings, the clock, day numbers and the small text operations.
+#include "kalendo/datetext.h"
+
+#include "civildate.h"
+
+#include <ctime>
+#include <utility>
+
+namespace kalendo {
+
+EConvertError::EConvertError(std::string_view rejectedText)
+    : std::runtime_error("'" + std::string(rejectedText) + "' ist kein g\u00fcltiges Datum")
+{ }
+
+DateSettings &dateSettings()
+{
+    // A function-local object: ready even for static initialisers of the
+    // libraries that link this one.
+    static DateSettings settings;
+    return settings;
+}
+
+namespace {
+
+std::function<TDateTime()> &clockOverride()
+{
+    static std::function<TDateTime()> clock;
+    return clock;
+}
+
+TDateTime LocalClock()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local {};
+    if (!localtime_r(&now.tv_sec, &local))
+        return 0;
+    const auto day = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    if (!day)
+        return 0;
+    const int second = local.tm_sec > 59 ? 59 : local.tm_sec; // a leap second stays in its minute
+    const std::int64_t ms = local.tm_hour * 3600000LL + local.tm_min * 60000LL + second * 1000LL
+        + now.tv_nsec / 1000000;
+    return *day + double(ms) / double(detail::kMsPerDay);
+}
+
+} // namespace
+
+TDateTime CurrentDateTime()
+{
+    const auto &clock = clockOverride();
+    return clock ? clock() : LocalClock();
+}
+
+void SetClock(std::function<TDateTime()> clock)
+{
+    clockOverride() = std::move(clock);
+}
+
+namespace detail {
+
+int CurrentYear()
+{
+    try {
+        if (const auto date = DecodeDate(CurrentDateTime()))
+            return date->year;
+    } catch (...) {
+        // A test clock that throws must not take the parser down with it.
+    }
+    return DecodeDate(LocalClock()).value_or(CivilDate {}).year;
+}
+
+} // namespace detail
+
+std::optional<int> EncodeDate(int year, int month, int day) noexcept
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1
+        || day > detail::DaysInMonth(year, month))
+        return std::nullopt;
+    return detail::DayNumberOf(year, month, day);
+}
+
+std::optional<CivilDate> DecodeDate(TDateTime value) noexcept
+{
+    const auto split = detail::SplitValue(value);
+    if (!split)
+        return std::nullopt;
+    return detail::CivilOf(split->day);
+}
+
+int WeekdayOf(TDateTime value) noexcept
+{
+    const auto split = detail::SplitValue(value);
+    return split ? detail::WeekdayOfDay(split->day) : 0;
+}
+
+std::string TrimText(std::string_view text)
+{
+    const auto isControlOrBlank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isControlOrBlank(text[begin]))
+        ++begin;
+    while (end > begin && isControlOrBlank(text[end - 1]))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::string StripWeekday(std::string_view text)
+{
+    const auto marker = text.find(" (");
+    if (marker == std::string_view::npos)
+        return std::string(text);
+    return TrimText(text.substr(0, marker));
+}
+
+} // namespace kalendo

@@ -21,6 +21,13 @@ namespace kalendo::detail {
 /// flags, widths) are dropped. Linear in the input; never throws except
 /// std::bad_alloc.
 std::string StrftimeToPattern(std::string_view strftimePattern);
+/// The same with the separators given: a literal '/' is written as the
+/// pattern's "/" only when dateSeparator is '/', a literal ':' as ":" only
+/// when timeSeparator is ':' (those stand for the separator settings);
+/// otherwise they are quoted. The one-argument form takes them from the
+/// pattern itself (DateSeparatorOf, TimeSeparatorOf, else '/' and ':').
+std::string StrftimeToPattern(
+    std::string_view strftimePattern, char dateSeparator, char timeSeparator);
 
 /// The date separator that a D_FMT implies: the literal text between the
 /// first two numeric date conversions (%d %e %m %y %Y, or the '/' of %D and
@@ -45,5 +52,14 @@ HourFlags HourFlagsOf(std::string_view timeFormat);
 /// H + ":mm" (+ ":ss") + P, H being "hh" or "h", P " AMPM" on a 12-hour
 /// clock and empty otherwise.
 std::string BuildTimePattern(HourFlags flags, bool withSeconds);
+
+/// The long date pattern, which glibc does not offer as such: D_T_FMT with
+/// its first %x replaced by D_FMT, without the blank-separated words that hold
+/// a time or zone conversion (%H %k %I %l %M %S %T %R %r %X %p %P %Z %z %s %c)
+/// and without the punctuation that led to them, then translated. Empty when
+/// no date conversion is left. C locale: "%a %b %e %H:%M:%S %Y" gives
+/// "ddd mmm d yyyy".
+std::string LongDatePattern(std::string_view dateTimeFormat, std::string_view dateFormat,
+    char dateSeparator, char timeSeparator);
 
 } // namespace kalendo::detail

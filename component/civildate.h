@@ -1,0 +1,98 @@
+// Day-number arithmetic shared by the date text sources. Private to the
+// library; the public face of it is EncodeDate/DecodeDate/WeekdayOf.
+#pragma once
+
+#include "kalendo/datetext.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace kalendo::detail {
+
+inline constexpr int kFirstDay = -693593; // 1 January 1
+inline constexpr int kLastDay = 2958465; // 31 December 9999
+inline constexpr std::int64_t kMsPerDay = 86400000;
+
+constexpr bool IsLeapYear(int year) noexcept
+{
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+constexpr int DaysInMonth(int year, int month) noexcept
+{
+    constexpr int lengths[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    return month == 2 && IsLeapYear(year) ? 29 : lengths[month - 1];
+}
+
+/// The day number of a date that exists (no checks): the count of days before
+/// the year, plus the day of the year, with day 0 on 30 December 1899.
+constexpr int DayNumberOf(int year, int month, int day) noexcept
+{
+    constexpr int before[12] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
+    const int i = year - 1;
+    const int dayOfYear = before[month - 1] + day + (month > 2 && IsLeapYear(year) ? 1 : 0);
+    return i * 365 + i / 4 - i / 100 + i / 400 + dayOfYear - 693594;
+}
+
+/// The civil date of a day number in kFirstDay..kLastDay: Hinnant's
+/// civil_from_days on a shifted epoch, all operands non-negative there.
+constexpr CivilDate CivilOf(int dayNumber) noexcept
+{
+    const int z = dayNumber + 693899; // days since 1 March of year 0
+    const int era = z / 146097;
+    const int dayOfEra = z - era * 146097;
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 = March
+    const int day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const int month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    return { yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day };
+}
+
+/// 1 = Sunday ... 7 = Saturday, for a day number in kFirstDay..kLastDay.
+constexpr int WeekdayOfDay(int dayNumber) noexcept
+{
+    return (dayNumber + 693594) % 7 + 1;
+}
+
+static_assert(DayNumberOf(1899, 12, 30) == 0 && DayNumberOf(1900, 1, 1) == 2);
+static_assert(DayNumberOf(2000, 1, 1) == 36526 && DayNumberOf(2024, 3, 5) == 45356);
+static_assert(DayNumberOf(1, 1, 1) == kFirstDay && DayNumberOf(9999, 12, 31) == kLastDay);
+static_assert(
+    CivilOf(45356) == CivilDate { 2024, 3, 5 } && CivilOf(kFirstDay) == CivilDate { 1, 1, 1 });
+static_assert(
+    CivilOf(kLastDay) == CivilDate { 9999, 12, 31 } && CivilOf(-1) == CivilDate { 1899, 12, 29 });
+static_assert(WeekdayOfDay(0) == 7 && WeekdayOfDay(1) == 1 && WeekdayOfDay(45356) == 3);
+
+/// The year of CurrentDateTime(); the local clock's when the clock that
+/// SetClock installed gives a value outside years 1 to 9999.
+int CurrentYear();
+
+/// A value taken apart: its day and its time of day in milliseconds.
+struct DayAndTime
+{
+    int day = 0;
+    int msOfDay = 0;
+};
+
+/// Rounds a value to the millisecond and splits it: the day is the quotient cut
+/// toward zero, the time of day the remainder without its sign. Nothing for
+/// NaN, infinities and days outside years 1 to 9999.
+inline std::optional<DayAndTime> SplitValue(TDateTime value) noexcept
+{
+    // The range test comes first: it rejects NaN and keeps the product far
+    // inside the range of a 64-bit integer.
+    if (!(value > kFirstDay - 2.0 && value < kLastDay + 2.0))
+        return std::nullopt;
+    const double ms = value * double(kMsPerDay);
+    // Nearest whole number, halves away from zero; a cast of a value that
+    // holds at most 48 integer bits is exact and cheaper than std::round.
+    const std::int64_t count = ms >= 0 ? std::int64_t(ms + 0.5) : -std::int64_t(-ms + 0.5);
+    const std::int64_t day = count / kMsPerDay;
+    if (day < kFirstDay || day > kLastDay)
+        return std::nullopt;
+    const std::int64_t rest = count % kMsPerDay;
+    return DayAndTime { int(day), int(rest < 0 ? -rest : rest) };
+}
+
+} // namespace kalendo::detail
