@@ -18,15 +18,16 @@ using TDateTime = double;
 
 /// Raised by ParseShortDate for every text it does not accept.
 /// what() is "'<text>' ist kein gültiges Datum" with the rejected text in place.
-struct EConvertError : std::runtime_error {
+struct EConvertError : std::runtime_error
+{
     explicit EConvertError(std::string_view rejectedText);
 };
 
 /// A fixed list of names indexed from 1, as the settings number them
 /// (ShortDayNames[1] is Sunday, ShortMonthNames[1] is January).
 /// An index outside 1..N throws std::out_of_range.
-template<std::size_t N>
-struct NameList {
+template<std::size_t N> struct NameList
+{
     std::array<std::string, N> names;
 
     std::string &operator[](std::size_t index) { return names.at(index - 1); }
@@ -37,16 +38,17 @@ struct NameList {
 
 /// The process-wide date settings. A default-constructed value holds the
 /// fallbacks that apply where the locale supplies nothing.
-struct DateSettings {
+struct DateSettings
+{
     std::string ShortDateFormat = "m/d/yy";
     char DateSeparator = '/'; ///< always one ASCII character
-    NameList<7> ShortDayNames{{"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}};
-    NameList<7> LongDayNames{
-        {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"}};
-    NameList<12> ShortMonthNames{
-        {"Jan", "Feb", "M\u00e4r", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"}};
-    NameList<12> LongMonthNames{{"Januar", "Februar", "M\u00e4rz", "April", "Mai", "Juni", "Juli",
-                                 "August", "September", "Oktober", "November", "Dezember"}};
+    NameList<7> ShortDayNames { { "So", "Mo", "Di", "Mi", "Do", "Fr", "Sa" } };
+    NameList<7> LongDayNames { { "Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag",
+        "Freitag", "Samstag" } };
+    NameList<12> ShortMonthNames { { "Jan", "Feb", "M\u00e4r", "Apr", "Mai", "Jun", "Jul", "Aug",
+        "Sep", "Okt", "Nov", "Dez" } };
+    NameList<12> LongMonthNames { { "Januar", "Februar", "M\u00e4rz", "April", "Mai", "Juni",
+        "Juli", "August", "September", "Oktober", "November", "Dezember" } };
     std::string LongDateFormat = "mmmm d, yyyy";
     char TimeSeparator = ':'; ///< always one ASCII character
     std::string TimeAMString = "am";
@@ -72,11 +74,14 @@ void ReloadDateSettings();
 /// The local date and time. Tests may replace the clock with SetClock.
 TDateTime CurrentDateTime();
 /// Replaces the clock behind CurrentDateTime and the current year; an empty
-/// function restores the local clock.
+/// function restores the local clock. ParseShortDate asks it for the current
+/// year (and century); when it gives a value outside years 1 to 9999 or
+/// throws, the local clock's year is used.
 void SetClock(std::function<TDateTime()> clock);
 
 /// A civil (proleptic Gregorian) date.
-struct CivilDate {
+struct CivilDate
+{
     int year = 1;
     int month = 1;
     int day = 1;
@@ -90,11 +95,16 @@ std::optional<int> EncodeDate(int year, int month, int day) noexcept;
 /// here do), or nothing outside years 1 to 9999, NaN and infinities included.
 std::optional<CivilDate> DecodeDate(TDateTime value) noexcept;
 
-/// 1 = Sunday ... 7 = Saturday.
+/// 1 = Sunday ... 7 = Saturday; 0 for a value outside years 1 to 9999 (NaN
+/// and infinities included), so check before indexing ShortDayNames.
 int WeekdayOf(TDateTime value) noexcept;
 
 /// Writes a value by a pattern of the date pattern language; at most 256
-/// characters. Never throws for any pattern or value.
+/// Unicode characters, never cut inside a UTF-8 sequence. For a value outside
+/// years 1 to 9999 (NaN and infinities included) every element that shows a
+/// part of the value (numbers, names, markers, the blank of c) writes nothing;
+/// literal text, separators and the literal parts of inserted patterns stay.
+/// Never throws for any pattern or value (except std::bad_alloc).
 std::string FormatDatePattern(std::string_view pattern, TDateTime value);
 
 /// Reads a date by the order of ShortDateFormat and the DateSeparator.
@@ -106,7 +116,8 @@ std::optional<TDateTime> TryParseShortDate(std::string_view text) noexcept;
 /// Removes the characters of codes 0 to 32 from both ends.
 std::string TrimText(std::string_view text);
 /// Cuts a text at its first " (" marker and trims what stands before it;
-/// a text without the marker comes back unchanged.
+/// a text without the marker comes back unchanged. A marker far into the text
+/// (beyond position 255) is treated the same way.
 std::string StripWeekday(std::string_view text);
 
 } // namespace kalendo
