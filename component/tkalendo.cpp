@@ -67,15 +67,33 @@ constexpr int weekdayOfDay(std::int64_t dayNo) noexcept // 1 = Sunday
 }
 static_assert(weekdayOfDay(0) == 7 && weekdayOfDay(1) == 1 && weekdayOfDay(45356) == 3);
 
-// The day of a value, taken apart as the date library does: rounded to the
-// millisecond, the quotient cut toward zero. Nothing for values beyond any
-// sensible clock (NaN, infinities, far outside years 1 to 9999).
-std::optional<std::int64_t> dayOfValue(TDateTime value) noexcept
+constexpr std::int64_t kMsPerDay = 86'400'000;
+
+// A value taken apart as the date library does: rounded to the millisecond,
+// the day the quotient cut toward zero, the time of day the remainder without
+// its sign. Nothing for values beyond any sensible clock (NaN, infinities).
+struct Moment
+{
+    std::int64_t day;
+    std::int64_t msOfDay;
+};
+
+std::optional<Moment> split(TDateTime value) noexcept
 {
     if (!(std::fabs(value) < 1e9))
         return std::nullopt;
-    constexpr std::int64_t msPerDay = 86'400'000;
-    return std::llround(value * static_cast<double>(msPerDay)) / msPerDay;
+    const std::int64_t ms = std::llround(value * static_cast<double>(kMsPerDay));
+    const std::int64_t rest = ms % kMsPerDay;
+    return Moment { ms / kMsPerDay, rest < 0 ? -rest : rest };
+}
+
+// The value of a day at a time of day: before day 0 the time counts
+// backwards, as a value is taken apart (-1.25 is day -1 at 06:00). Adding
+// whole days to such a value would not move it by days around day 0.
+TDateTime compose(std::int64_t day, std::int64_t msOfDay) noexcept
+{
+    const double time = static_cast<double>(msOfDay) / static_cast<double>(kMsPerDay);
+    return day < 0 ? static_cast<double>(day) - time : static_cast<double>(day) + time;
 }
 
 // The typed-length limit counts characters, not UTF-8 bytes.
@@ -365,46 +383,33 @@ void TKalendo::RebuildDateList()
 
     // One reading of the clock for the whole list: read per item, a rebuild
     // that spans midnight would list one day twice or skip one.
-    const TDateTime now = kalendo::CurrentDateTime();
+    const auto now = split(kalendo::CurrentDateTime());
     const std::int64_t lower = std::int64_t { d->defaultRelativeToday } - d->dayScope;
     const std::int64_t upper = std::int64_t { d->defaultRelativeToday } + d->dayScope;
 
     // Only days of years 1 to 9999 are listed; the rest of the range is cut
     // off, so the list may be shorter than 2 * _DayScope + 1 near either end.
-    std::int64_t first = lower;
-    std::int64_t last = upper;
-    std::int64_t firstListed = 0;
+    std::int64_t firstDay = 0;
     std::int64_t count = 0;
-    if (const auto today = dayOfValue(now)) {
-        first = std::max(lower, kFirstDay - *today - 1);
-        last = std::min(upper, kLastDay - *today + 1);
-        auto inRange = [now](std::int64_t i) {
-            const auto day = dayOfValue(now + static_cast<double>(i));
-            return day && *day >= kFirstDay && *day <= kLastDay;
-        };
-        while (first <= last && !inRange(first))
-            ++first;
-        while (last >= first && !inRange(last))
-            --last;
-        firstListed = first;
-        count = std::max<std::int64_t>(0, last - first + 1);
+    if (now) {
+        firstDay = std::max<std::int64_t>(now->day + lower, kFirstDay);
+        const std::int64_t lastDay = std::min<std::int64_t>(now->day + upper, kLastDay);
+        count = std::max<std::int64_t>(0, lastDay - firstDay + 1);
     }
 
     const kalendo::DateSettings &settings = kalendo::dateSettings();
     auto writer = DayTextWriter::compile(settings, d->displayWeekday);
+    auto slowText = [&](std::int64_t index) {
+        return QString::fromStdString(FormatDateText(compose(firstDay + index, now->msOfDay)));
+    };
     auto itemText = [&](std::int64_t index) {
-        const TDateTime value = now + static_cast<double>(firstListed + index);
-        if (writer)
-            return writer->write(*dayOfValue(value));
-        return QString::fromStdString(FormatDateText(value));
+        return writer ? writer->write(firstDay + index) : slowText(index);
     };
     // The compiled writer must agree with the interpreter; where it does not
     // (a setting it does not know of), every item goes the slow way.
     if (writer && count > 0) {
         for (const std::int64_t probe : { std::int64_t { 0 }, count / 2, count - 1 }) {
-            const TDateTime value = now + static_cast<double>(firstListed + probe);
-            if (writer->write(*dayOfValue(value))
-                != QString::fromStdString(FormatDateText(value))) {
+            if (writer->write(firstDay + probe) != slowText(probe)) {
                 writer.reset();
                 break;
             }
@@ -428,7 +433,8 @@ void TKalendo::RebuildDateList()
     // The default date sits at position _DayScope, unless the range was cut
     // before it or it lies itself outside years 1 to 9999 (then nothing is
     // selected and Date becomes -1).
-    const std::int64_t defaultIndex = d->defaultRelativeToday - firstListed;
+    const std::int64_t defaultIndex
+        = now ? now->day + d->defaultRelativeToday - firstDay : std::int64_t { -1 };
     if (count > 0 && defaultIndex >= 0 && defaultIndex < ItemsCount())
         SetItemIndex(static_cast<int>(defaultIndex));
 

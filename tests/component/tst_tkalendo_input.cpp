@@ -1,0 +1,579 @@
+// TKalendo: the typing filter, the caret keys, and the validation when the
+// focus leaves the control, all driven through a shown, active window.
+#include "tst_tkalendo_fixture.h"
+
+#include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tkalendotest;
+
+namespace {
+
+enum class Leave { ByTab, ByMouse };
+
+void leave(Window &window, Leave how)
+{
+    if (how == Leave::ByTab)
+        QTest::keyClick(focusWidget(), Qt::Key_Tab);
+    else
+        QTest::mouseClick(window.after, Qt::LeftButton);
+}
+
+QByteArray bytes(const char *text, int size)
+{
+    return QByteArray(text, size);
+}
+
+// What the control's OnExit handler saw: the state the exit hook left.
+struct ExitSeen
+{
+    int count = 0;
+    double date = 0;
+    bool valid = false;
+    QString text;
+    QString selected;
+};
+
+void recordExits(TKalendo *k, ExitSeen &seen)
+{
+    k->OnExit = [k, &seen](QObject *sender) {
+        QCOMPARE(sender, k);
+        ++seen.count;
+        seen.date = k->Date();
+        seen.valid = k->DateValid();
+        seen.text = k->Text();
+        seen.selected = k->lineEdit() ? k->lineEdit()->selectedText() : QString();
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Leave)
+
+class tst_TKalendoInput : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        resetEnvironment();
+        window = std::make_unique<Window>();
+        k = window->kalendo;
+        k->RebuildDateList();
+        QVERIFY(showAndActivate(*window));
+    }
+    void cleanup()
+    {
+        window.reset();
+        kalendo::SetClock({});
+    }
+
+    void typingFilter_data();
+    void typingFilter();
+    void separatorChangeTakesEffectAtTheNextKey();
+    void controlCharactersAreSwallowed_data();
+    void controlCharactersAreSwallowed();
+    void contextMenuPasteIsJudgedOnLeaving();
+    void caretKeysStripTheSuffix_data();
+    void caretKeysStripTheSuffix();
+    void caretKeyOnBareTextDoesNotRewrite();
+    void upDownChangeTheItemNotTheDate_data();
+    void upDownChangeTheItemNotTheDate();
+    void validationOnLeaving_data();
+    void validationOnLeaving();
+    void yearFromTheClock_data();
+    void yearFromTheClock();
+    void messageBoxDoesNotValidate();
+    void listOnlyStyleValidation();
+    void exitHandlerTakesTheFocusBack_data();
+    void exitHandlerTakesTheFocusBack();
+
+private:
+    std::unique_ptr<Window> window;
+    TKalendo *k = nullptr;
+};
+
+void tst_TKalendoInput::typingFilter_data()
+{
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("seen"); // the keys OnKeyPress saw, #0 for a swallowed one
+    QTest::newRow("digits and separator") << '.' << "12.3"
+                                          << "12.3" << QByteArray("12.3");
+    QTest::newRow("letters") << '.' << "1a2B"
+                             << "12"
+                             << bytes("1\0"
+                                      "2\0",
+                                    4);
+    QTest::newRow("blank and plus") << '.' << "1 +2"
+                                    << "12"
+                                    << bytes("1\0\0"
+                                             "2",
+                                           4);
+    QTest::newRow("other separators") << '.' << "1/2-3,4"
+                                      << "1234"
+                                      << bytes("1\0"
+                                               "2\0"
+                                               "3\0"
+                                               "4",
+                                             7);
+    QTest::newRow("dash as separator") << '-' << "1-2.3"
+                                       << "1-23"
+                                       << bytes("1-2\0"
+                                                "3",
+                                              5);
+    QTest::newRow("non-ASCII") << '.' << u"1\u00e42"_qs << "12"
+                               << bytes("1\0"
+                                        "2",
+                                      3);
+}
+
+void tst_TKalendoInput::typingFilter()
+{
+    QFETCH(char, separator);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, seen);
+
+    kalendo::dateSettings().DateSeparator = separator;
+    QVERIFY(tabInto(*window));
+    clearByKeys();
+    QByteArray keys;
+    k->OnKeyPress = [&keys](QObject *, char &key) { keys += key; };
+    QTest::keyClicks(focusWidget(), typed);
+    QCOMPARE(k->Text(), text);
+    QCOMPARE(keys, seen);
+}
+
+void tst_TKalendoInput::separatorChangeTakesEffectAtTheNextKey()
+{
+    QVERIFY(tabInto(*window));
+    clearByKeys();
+    QTest::keyClicks(focusWidget(), "1.2");
+    kalendo::dateSettings().DateSeparator = '-';
+    QTest::keyClicks(focusWidget(), ".-3");
+    QCOMPARE(k->Text(), u"1.2-3");
+}
+
+// Each key is pressed with "12" typed and selected and "34" on the clipboard,
+// so that a key that got through would change the text or the clipboard.
+void tst_TKalendoInput::controlCharactersAreSwallowed_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+void tst_TKalendoInput::controlCharactersAreSwallowed()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    ExitSeen exits;
+    recordExits(k, exits);
+    QVERIFY(tabInto(*window));
+    clearByKeys();
+    QTest::keyClicks(focusWidget(), "12");
+    QTest::keyClick(focusWidget(), Qt::Key_Home);
+    QTest::keyClick(focusWidget(), Qt::Key_End, Qt::ShiftModifier);
+    QGuiApplication::clipboard()->setText("34");
+    QByteArray keys;
+    k->OnKeyPress = [&keys](QObject *, char &c) { keys += c; };
+
+    QTest::keyClick(focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(keys, QByteArray(1, '\0')); // raised, and already #0 for the handler
+    QCOMPARE(k->Text(), u"12");
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"34");
+    QCOMPARE(k->ItemsCount(), 15); // Enter inserts nothing
+    QVERIFY(hasFocusIn(k));
+    QCOMPARE(exits.count, 0);
+    QCOMPARE(k->Date(), double(kToday));
+}
+
+void tst_TKalendoInput::contextMenuPasteIsJudgedOnLeaving()
+{
+    ExitSeen exits;
+    recordExits(k, exits);
+    QVERIFY(tabInto(*window));
+    QGuiApplication::clipboard()->setText(" 1.2.1997 (x");
+    QLineEdit *edit = k->lineEdit();
+    edit->selectAll();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, edit->rect().center(),
+        edit->mapToGlobal(edit->rect().center()));
+    QApplication::sendEvent(edit, &event);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *paste = menu->findChild<QAction *>("edit-paste");
+    QVERIFY(paste && paste->isEnabled());
+    paste->trigger();
+    menu->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QCOMPARE(k->Text(), u" 1.2.1997 (x"); // not filtered
+    QCOMPARE(exits.count, 0); // the menu is not leaving
+    QCOMPARE(k->Date(), double(kToday));
+    QTRY_VERIFY(hasFocusIn(k));
+
+    leave(*window, Leave::ByTab);
+    QTRY_VERIFY(hasFocusIn(window->target));
+    QCOMPARE(exits.count, 1);
+    QCOMPARE(k->Text(), u"01.02.1997 (Sa)");
+    QCOMPARE(k->Date(), double(dayOf(1997, 2, 1)));
+    QVERIFY(k->DateValid());
+}
+
+void tst_TKalendoInput::caretKeysStripTheSuffix_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("selected");
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("End") << int(Qt::Key_End) << none << 10 << "";
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << 0 << "";
+    QTest::newRow("Left") << int(Qt::Key_Left) << none << 9 << "";
+    QTest::newRow("Right") << int(Qt::Key_Right) << none << 10 << "";
+    QTest::newRow("Shift+End") << int(Qt::Key_End) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 10
+                               << "";
+    QTest::newRow("Shift+Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                << 0 << "05.03.2024";
+    QTest::newRow("Alt+End") << int(Qt::Key_End) << Qt::KeyboardModifiers(Qt::AltModifier) << -1
+                             << "";
+    QTest::newRow("Ctrl+Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                               << -1 << "";
+}
+
+void tst_TKalendoInput::caretKeysStripTheSuffix()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, cursor);
+    QFETCH(QString, selected);
+
+    QVERIFY(tabInto(*window));
+    QCOMPARE(k->Text(), u"05.03.2024 (Di)");
+    quint16 seenKey = 0;
+    k->OnKeyDown = [&](QObject *, quint16 &code, TShiftState) {
+        seenKey = code;
+        QCOMPARE(k->Text(), u"05.03.2024"); // the handler sees the stripped text
+    };
+    QTest::keyClick(focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(k->Text(), u"05.03.2024");
+    QVERIFY(seenKey >= 35 && seenKey <= 39);
+    if (cursor >= 0)
+        QCOMPARE(k->lineEdit()->cursorPosition(), cursor);
+    QCOMPARE(k->lineEdit()->selectedText(), selected);
+
+    // Pressed again: nothing left to strip.
+    QTest::keyClick(focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(k->Text(), u"05.03.2024");
+    QCOMPARE(k->Date(), double(kToday));
+}
+
+// A text without the suffix is not written again: the caret moves from where
+// it stood (a rewrite would have put it at the end first).
+void tst_TKalendoInput::caretKeyOnBareTextDoesNotRewrite()
+{
+    QVERIFY(tabInto(*window));
+    QTest::keyClick(focusWidget(), Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(focusWidget(), Qt::Key_Right);
+    QCOMPARE(k->lineEdit()->cursorPosition(), 3);
+    QTest::keyClick(focusWidget(), Qt::Key_Left);
+    QCOMPARE(k->lineEdit()->cursorPosition(), 2);
+    QTest::keyClick(focusWidget(), Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(k->lineEdit()->selectedText(), u"03.2024");
+
+    // A text with " (" whose stripped form is equal: "(" without the blank.
+    k->SetText("05.03.2024(Di)");
+    QTest::keyClick(focusWidget(), Qt::Key_Home);
+    QTest::keyClick(focusWidget(), Qt::Key_Right);
+    QTest::keyClick(focusWidget(), Qt::Key_Right);
+    QCOMPARE(k->Text(), u"05.03.2024(Di)");
+    QCOMPARE(k->lineEdit()->cursorPosition(), 2);
+}
+
+void tst_TKalendoInput::upDownChangeTheItemNotTheDate_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("index");
+    QTest::newRow("Down") << int(Qt::Key_Down) << 8;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 6;
+}
+
+void tst_TKalendoInput::upDownChangeTheItemNotTheDate()
+{
+    QFETCH(int, key);
+    QFETCH(int, index);
+
+    QVERIFY(tabInto(*window));
+    QStringList events;
+    k->OnClick = [&](QObject *) { events << "OnClick " + k->Text(); };
+    k->OnChange = [&](QObject *) { events << "OnChange " + k->Text(); };
+    QSignalSpy date(k, &TKalendo::DateChanged);
+
+    QTest::keyClick(focusWidget(), Qt::Key(key));
+    const QString text = expectedText(kNow + index - 7);
+    QCOMPARE(k->ItemIndex(), index);
+    QCOMPARE(k->Text(), text);
+    QCOMPARE(events, QStringList({ "OnClick " + text, "OnChange " + text }));
+    QCOMPARE(k->Date(), double(kToday));
+    QCOMPARE(date.count(), 0);
+
+    leave(*window, Leave::ByTab);
+    QTRY_VERIFY(hasFocusIn(window->target));
+    QCOMPARE(k->Date(), double(kToday + index - 7));
+    QVERIFY(k->DateValid());
+    QCOMPARE(k->Text(), text);
+    QCOMPARE(events.size(), 2); // the rewrite raised nothing
+}
+
+void tst_TKalendoInput::validationOnLeaving_data()
+{
+    QTest::addColumn<bool>("typed"); // else written by the program before leaving
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("suffix");
+    QTest::addColumn<Leave>("how");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("date");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("selectedAll");
+    const Leave tab = Leave::ByTab;
+    const double saturday = dayOf(1997, 2, 1);
+    QTest::newRow("typed 1.2.1997")
+        << true << "1.2.1997" << true << tab << "01.02.1997 (Sa)" << saturday << true << false;
+    QTest::newRow("typed, left by mouse") << true << "1.2.1997" << true << Leave::ByMouse
+                                          << "01.02.1997 (Sa)" << saturday << true << false;
+    QTest::newRow("typed, longer than MaxLength once rewritten")
+        << true << "5.3" << true << tab << "05.03.2024 (Di)" << double(kToday) << true << false;
+    QTest::newRow("typed, no such day")
+        << true << "31.02.2024" << true << tab << "31.02.2024" << -1.0 << false << true;
+    QTest::newRow("typed, empty") << true << "" << true << tab << "" << -1.0 << false << false;
+    QTest::newRow("blanks") << false << "   " << true << tab << "   " << -1.0 << false << true;
+    QTest::newRow("'(' without blank")
+        << false << "05.03.2024(Di)" << true << tab << "05.03.2024(Di)" << -1.0 << false << true;
+    QTest::newRow("date and ' (anything'") << false << "1.2.1997 (whatever" << true << tab
+                                           << "01.02.1997 (Sa)" << saturday << true << false;
+    QTest::newRow("wrong weekday corrected")
+        << false << "05.03.2024 (Mo)" << true << tab << "05.03.2024 (Di)" << double(kToday) << true
+        << false;
+    QTest::newRow("two markers") << false << "5.3.2024 (Mo) (Fr)" << true << tab
+                                 << "05.03.2024 (Di)" << double(kToday) << true << false;
+    QTest::newRow("29.12.1899 is day -1 and valid")
+        << false << "29.12.1899" << true << tab << "29.12.1899 (Fr)" << -1.0 << true << false;
+    QTest::newRow("blanks around, no marker")
+        << false << " 5.3.2024 " << true << tab << "05.03.2024 (Di)" << double(kToday) << true
+        << false;
+    QTest::newRow("suffix off") << false << "1.2.1997 (Sa)" << false << tab << "01.02.1997"
+                                << saturday << true << false;
+    QTest::newRow("letters") << false << "morgen" << true << Leave::ByMouse << "morgen" << -1.0
+                             << false << true;
+}
+
+void tst_TKalendoInput::validationOnLeaving()
+{
+    QFETCH(bool, typed);
+    QFETCH(QString, input);
+    QFETCH(bool, suffix);
+    QFETCH(Leave, how);
+    QFETCH(QString, text);
+    QFETCH(double, date);
+    QFETCH(bool, valid);
+    QFETCH(bool, selectedAll);
+
+    k->SetDisplayWeekday(suffix);
+    ExitSeen exits;
+    recordExits(k, exits);
+    QVERIFY(tabInto(*window));
+    if (typed) {
+        clearByKeys();
+        QTest::keyClicks(focusWidget(), input);
+    } else {
+        k->SetText(input);
+    }
+    QCOMPARE(k->Text(), input);
+    QSignalSpy dateSpy(k, &TKalendo::DateChanged);
+    QSignalSpy validSpy(k, &TKalendo::DateValidChanged);
+
+    leave(*window, how);
+    QTRY_VERIFY(!hasFocusIn(k));
+    QCOMPARE(exits.count, 1);
+    QCOMPARE(exits.text, text); // OnExit runs after the hook
+    QCOMPARE(exits.date, date);
+    QCOMPARE(exits.valid, valid);
+    QCOMPARE(exits.selected, selectedAll ? input : QString());
+    QCOMPARE(k->Text(), text);
+    QCOMPARE(k->Date(), date);
+    QCOMPARE(k->DateValid(), valid);
+    QCOMPARE(dateSpy.count(), date == kToday ? 0 : 1);
+    QCOMPARE(validSpy.count(), valid ? 0 : 1);
+}
+
+// Dates with fewer numbers take the year and the century from the clock.
+void tst_TKalendoInput::yearFromTheClock_data()
+{
+    QTest::addColumn<double>("clock");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("day and month in 2023") << double(dayOf(2023, 6, 1)) + 0.5 << "5.3"
+                                           << "05.03.2023 (So)";
+    QTest::newRow("two-digit year in 2000") << double(dayOf(2000, 6, 1)) << "5.3.99"
+                                            << "05.03.2099 (Do)";
+}
+
+void tst_TKalendoInput::yearFromTheClock()
+{
+    QFETCH(double, clock);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+
+    clockValue() = clock;
+    QVERIFY(tabInto(*window));
+    clearByKeys();
+    QTest::keyClicks(focusWidget(), typed);
+    leave(*window, Leave::ByTab);
+    QTRY_VERIFY(!hasFocusIn(k));
+    QCOMPARE(k->Text(), text);
+    QVERIFY(k->DateValid());
+}
+
+// The focus going to a message box is no leaving, and coming back no entering.
+void tst_TKalendoInput::messageBoxDoesNotValidate()
+{
+    ExitSeen exits;
+    recordExits(k, exits);
+    int enters = 0;
+    k->OnEnter = [&enters](QObject *) { ++enters; };
+    QVERIFY(tabInto(*window));
+    const int entersBefore = enters;
+    k->SetText("no date");
+
+    bool inspected = false;
+    answerNextModal([&](QWidget *) {
+        inspected = true;
+        QCOMPARE(exits.count, 0);
+        QVERIFY(k->DateValid());
+    });
+    QMessageBox box(QMessageBox::NoIcon, "Kalendo", "A message", QMessageBox::Ok, window.get());
+    box.exec();
+    QVERIFY(inspected);
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_VERIFY(hasFocusIn(k));
+    QCOMPARE(exits.count, 0);
+    QCOMPARE(enters, entersBefore);
+    QVERIFY(k->DateValid());
+    QCOMPARE(k->Date(), double(kToday));
+    QCOMPARE(k->Text(), u"no date");
+}
+
+void tst_TKalendoInput::listOnlyStyleValidation()
+{
+    k->SetStyle(csDropDownList);
+    QCOMPARE(k->ItemIndex(), -1);
+    ExitSeen exits;
+    recordExits(k, exits);
+
+    // Nothing selected: no date.
+    QVERIFY(tabInto(*window));
+    leave(*window, Leave::ByTab);
+    QTRY_VERIFY(hasFocusIn(window->target));
+    QCOMPARE(exits.count, 1);
+    QCOMPARE(k->Date(), -1.0);
+    QVERIFY(!k->DateValid());
+    k->ValidateDateText();
+    QCOMPARE(k->Date(), -1.0);
+    QVERIFY(!k->DateValid());
+
+    // An item picked by the keyboard: its date, the text as the item has it.
+    QVERIFY(tabInto(*window));
+    QTest::keyClick(focusWidget(), Qt::Key_Down);
+    QVERIFY(k->ItemIndex() >= 0);
+    const QString picked = k->ItemsGet(k->ItemIndex());
+    kalendo::dateSettings().ShortDayNames[3] = "Tu"; // a rewrite would show this
+    leave(*window, Leave::ByTab);
+    QTRY_VERIFY(hasFocusIn(window->target));
+    QCOMPARE(exits.count, 2);
+    QVERIFY(k->DateValid());
+    QCOMPARE(k->Date(), double(kToday - 7 + k->ItemIndex()));
+    QCOMPARE(k->Text(), picked);
+}
+
+// An OnExit handler that finds no valid date takes the focus back, directly
+// or after a modal message box that the test answers.
+void tst_TKalendoInput::exitHandlerTakesTheFocusBack_data()
+{
+    QTest::addColumn<bool>("showBox");
+    QTest::newRow("refocus") << false;
+    QTest::newRow("message box, then refocus") << true;
+}
+
+void tst_TKalendoInput::exitHandlerTakesTheFocusBack()
+{
+    QFETCH(bool, showBox);
+
+    int exits = 0;
+    int enters = 0;
+    int targetEnters = 0;
+    QString boxText;
+    k->OnEnter = [&](QObject *) { ++enters; };
+    window->target->OnEnter = [&](QObject *) { ++targetEnters; };
+    k->OnExit = [&](QObject *) {
+        ++exits;
+        if (k->DateValid())
+            return;
+        if (showBox) {
+            answerNextModal([&](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    boxText = box->text();
+            });
+            QMessageBox box(
+                QMessageBox::NoIcon, "Kalendo", "Date not valid!", QMessageBox::Ok, window.get());
+            box.exec();
+        }
+        k->setFocus();
+    };
+
+    QVERIFY(tabInto(*window));
+    QCOMPARE(enters, 1);
+    clearByKeys();
+    QTest::keyClicks(focusWidget(), "99");
+    leave(*window, Leave::ByTab);
+    if (showBox) {
+        QTRY_COMPARE(boxText, u"Date not valid!");
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    QTRY_VERIFY(hasFocusIn(k));
+    QTest::qWait(20); // give a stray focus event the chance to show up
+    QVERIFY(hasFocusIn(k));
+    QCOMPARE(exits, 1);
+    QCOMPARE(targetEnters, 0);
+    QCOMPARE(enters, 2);
+    QVERIFY(!k->DateValid());
+    QCOMPARE(k->Text(), u"99");
+
+    // Corrected, the next Tab gets through.
+    clearByKeys();
+    QTest::keyClicks(focusWidget(), "1.2.1997");
+    leave(*window, Leave::ByTab);
+    QTRY_VERIFY(hasFocusIn(window->target));
+    QCOMPARE(exits, 2);
+    QCOMPARE(targetEnters, 1);
+    QVERIFY(k->DateValid());
+    QCOMPARE(k->Text(), u"01.02.1997 (Sa)");
+}
+
+QTEST_MAIN(tst_TKalendoInput)
+#include "tst_tkalendo_input.moc"
