@@ -378,8 +378,9 @@ void TKalendo::SetDisplayWeekday(bool value)
 
 void TKalendo::RebuildDateList()
 {
-    // Raises EInvalidOperation without a parent, before anything has changed.
-    ItemsClear();
+    // Without a parent every list operation raises EInvalidOperation; asking
+    // early spares making the texts. Nothing has changed at that point.
+    (void)ItemsCount();
 
     // One reading of the clock for the whole list: read per item, a rebuild
     // that spans midnight would list one day twice or skip one.
@@ -416,19 +417,15 @@ void TKalendo::RebuildDateList()
         }
     }
 
-    // Up to the base's capacity in one go; the item beyond it is appended on
-    // its own, so that the base refuses it with EOutOfResources and the list
-    // keeps what was appended so far.
-    const std::int64_t room = std::max(0, ItemCapacity - ItemsCount());
-    const std::int64_t bulk = std::min(count, room);
+    // One replacement of the whole list (the edit text kept, nothing
+    // selected). At most one text beyond the capacity is made: the base keeps
+    // what fits and refuses the rest with EOutOfResources.
+    const std::int64_t made = std::min<std::int64_t>(count, std::int64_t { ItemCapacity } + 1);
     QStringList texts;
-    texts.reserve(static_cast<qsizetype>(bulk));
-    for (std::int64_t i = 0; i < bulk; ++i)
+    texts.reserve(static_cast<qsizetype>(made));
+    for (std::int64_t i = 0; i < made; ++i)
         texts.append(itemText(i));
-    for (const QString &text : std::as_const(texts))
-        ItemsAdd(text);
-    for (std::int64_t i = bulk; i < count; ++i)
-        ItemsAdd(itemText(i));
+    ReplaceItems(texts);
 
     // The default date sits at position _DayScope, unless the range was cut
     // before it or it lies itself outside years 1 to 9999 (then nothing is
