@@ -120,42 +120,44 @@ public:
     {
         const Civil date = civilFromDay(dayNo);
         const int weekday = weekdayOfDay(dayNo);
-        m_buffer.clear();
+        char16_t *out = m_buffer.data();
         for (const Piece &piece : m_pieces) {
             switch (piece.kind) {
             case Kind::Literal:
-                append(piece.text);
+                out = append(out, piece.text);
                 break;
             case Kind::Day:
-                appendNumber(date.day, piece.digits);
+                out = appendNumber(out, date.day, piece.digits);
                 break;
             case Kind::Month:
-                appendNumber(date.month, piece.digits);
+                out = appendNumber(out, date.month, piece.digits);
                 break;
             case Kind::Year:
-                appendNumber(piece.digits == 2 ? date.year % 100 : date.year, piece.digits);
+                out = appendNumber(
+                    out, piece.digits == 2 ? date.year % 100 : date.year, piece.digits);
                 break;
             case Kind::ShortDay:
-                append(m_shortDays[weekday - 1]);
+                out = append(out, m_shortDays[weekday - 1]);
                 break;
             case Kind::LongDay:
-                append(m_longDays[weekday - 1]);
+                out = append(out, m_longDays[weekday - 1]);
                 break;
             case Kind::ShortMonth:
-                append(m_shortMonths[date.month - 1]);
+                out = append(out, m_shortMonths[date.month - 1]);
                 break;
             case Kind::LongMonth:
-                append(m_longMonths[date.month - 1]);
+                out = append(out, m_longMonths[date.month - 1]);
                 break;
             }
         }
         if (m_suffix) {
-            m_buffer.append(u" (");
-            append(m_shortDays[weekday - 1]);
-            m_buffer.push_back(u')');
+            *out++ = u' ';
+            *out++ = u'(';
+            out = append(out, m_shortDays[weekday - 1]);
+            *out++ = u')';
         }
         return QString(reinterpret_cast<const QChar *>(m_buffer.data()),
-            static_cast<qsizetype>(m_buffer.size()));
+            static_cast<qsizetype>(out - m_buffer.data()));
     }
 
 private:
@@ -166,31 +168,36 @@ private:
         int digits = 0;
         QString text;
     };
+    // compile() admits only patterns whose longest text fits (UTF-16 needs no
+    // more units than UTF-8 bytes).
+    static constexpr std::size_t kBufferSize = 512;
 
-    void append(const QString &text)
+    static char16_t *append(char16_t *out, const QString &text)
     {
-        m_buffer.append(reinterpret_cast<const char16_t *>(text.constData()),
-            static_cast<std::size_t>(text.size()));
+        const auto *from = reinterpret_cast<const char16_t *>(text.constData());
+        return std::copy(from, from + text.size(), out);
     }
-    void appendNumber(int value, int digits)
+    static char16_t *appendNumber(char16_t *out, int value, int digits)
     {
-        char16_t text[8];
+        // Years, months and days have at most four digits here.
+        char16_t text[4];
         int n = 0;
         do {
             text[n++] = static_cast<char16_t>(u'0' + value % 10);
             value /= 10;
-        } while (value > 0);
+        } while (value > 0 && n < 4);
         for (int i = n; i < digits; ++i)
-            m_buffer.push_back(u'0');
+            *out++ = u'0';
         while (n > 0)
-            m_buffer.push_back(text[--n]);
+            *out++ = text[--n];
+        return out;
     }
 
     std::vector<Piece> m_pieces;
     std::array<QString, 7> m_shortDays, m_longDays;
     std::array<QString, 12> m_shortMonths, m_longMonths;
     bool m_suffix = false;
-    std::u16string m_buffer;
+    std::array<char16_t, kBufferSize> m_buffer {};
 };
 
 std::optional<DayTextWriter> DayTextWriter::compile(
@@ -278,6 +285,8 @@ std::optional<DayTextWriter> DayTextWriter::compile(
     flush();
     if (worstBytes > 200)
         return std::nullopt;
+    if (displayWeekday && worstBytes + 3 + maxBytes(settings.ShortDayNames) > kBufferSize)
+        return std::nullopt;
 
     for (std::size_t i = 0; i < 7; ++i) {
         writer.m_shortDays[i] = QString::fromStdString(settings.ShortDayNames.names[i]);
@@ -288,7 +297,6 @@ std::optional<DayTextWriter> DayTextWriter::compile(
         writer.m_longMonths[i] = QString::fromStdString(settings.LongMonthNames.names[i]);
     }
     writer.m_suffix = displayWeekday;
-    writer.m_buffer.reserve(64);
     return writer;
 }
 
