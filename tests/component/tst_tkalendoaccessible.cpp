@@ -1,6 +1,7 @@
 // What a screen reader learns about TKalendo through QAccessible: name, value,
 // the date in words, and the announcement when validation rewrites the text.
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
