@@ -120,7 +120,6 @@ protected:
 private:
     friend class TForm;
     void AdoptForm(TForm *form);
-    void FormGone(TForm *form);
     struct Private;
     const std::unique_ptr<Private> d;
 };

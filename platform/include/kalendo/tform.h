@@ -91,6 +91,13 @@ public:
     /// name, searched through the whole form; nullptr when there is none.
     QObject *FindComponent(const QString &name) const;
 
+    /// Gives `control` the input focus and makes it the form's active control.
+    /// Raises EInvalidOperation when it cannot take the focus: hidden or
+    /// disabled (itself or an enclosing control), or its form not shown.
+    void FocusControl(QWidget *control);
+    /// The control that has, or last had, the focus on this form.
+    QWidget *ActiveControl() const;
+
     /// Tab order of a control on the form: its position in the form's tab
     /// sequence (its direct children that can take the focus or hold controls
     /// that can), -1 for a widget not in it. A control placed on the form later

@@ -27,5 +27,14 @@ public:
     /// its parent's (false at the window when no control says otherwise).
     static bool EffectiveShowHint(const QWidget *control);
 
+    // Storage behind the platform controls' ShowHint/ParentShowHint/Hint
+    // properties (kept on the widget, so HintFor can read any control).
+    static bool ShowHint(const QWidget *control); ///< as it applies (EffectiveShowHint)
+    static void SetShowHint(QWidget *control, bool on); ///< also clears ParentShowHint
+    static bool ParentShowHint(const QWidget *control);
+    static void SetParentShowHint(QWidget *control, bool on);
+    static QString Hint(const QWidget *control);
+    static void SetHint(QWidget *control, const QString &hint);
+
     THint() = delete;
 };

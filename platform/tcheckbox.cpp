@@ -1,0 +1,75 @@
+#include "kalendo/tcheckbox.h"
+
+#include "guarded.h"
+#include "kalendo/thint.h"
+
+struct TCheckBox::Private
+{
+};
+
+TCheckBox::TCheckBox(QWidget *owner)
+    : QCheckBox(owner)
+    , d(std::make_unique<Private>())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    // clicked comes from the user (mouse, Space) only; setChecked stays silent.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        kalendo::platform::guarded([this] {
+            if (OnClick)
+                OnClick(this);
+            Q_EMIT Clicked(this);
+        });
+    });
+}
+
+TCheckBox::~TCheckBox() = default;
+
+QString TCheckBox::Caption() const
+{
+    return text();
+}
+
+void TCheckBox::SetCaption(const QString &caption)
+{
+    setText(caption);
+}
+
+bool TCheckBox::Checked() const
+{
+    return isChecked();
+}
+
+void TCheckBox::SetChecked(bool checked)
+{
+    setChecked(checked);
+}
+
+bool TCheckBox::ShowHint() const
+{
+    return THint::ShowHint(this);
+}
+
+void TCheckBox::SetShowHint(bool on)
+{
+    THint::SetShowHint(this, on);
+}
+
+bool TCheckBox::ParentShowHint() const
+{
+    return THint::ParentShowHint(this);
+}
+
+void TCheckBox::SetParentShowHint(bool on)
+{
+    THint::SetParentShowHint(this, on);
+}
+
+QString TCheckBox::Hint() const
+{
+    return THint::Hint(this);
+}
+
+void TCheckBox::SetHint(const QString &hint)
+{
+    THint::SetHint(this, hint);
+}

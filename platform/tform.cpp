@@ -1,0 +1,389 @@
+#include "kalendo/tform.h"
+
+#include "guarded.h"
+#include "kalendo/tapplication.h"
+#include "kalendo/thint.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QPointer>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <algorithm>
+#include <climits>
+#include <kalendo/handlerguard.h>
+#include <kalendo/tcustomcombobox.h>
+#include <tuple>
+
+struct TForm::Private
+{
+    QList<QPointer<QWidget>> tabList; // direct children, in tab order
+    bool tabListBuilt = false;
+    bool shownOnce = false;
+    bool modal = false;
+    int modalResult = mrNone;
+    QEventLoop *modalLoop = nullptr;
+
+    static QList<QWidget *> focusChain(const TForm *form)
+    {
+        QList<QWidget *> chain;
+        for (QWidget *w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+            if (chain.contains(w))
+                break; // a chain broken by a reparenting; never loop
+            chain << w;
+        }
+        return chain;
+    }
+
+    // Which direct children have a tab order: those that can take the focus,
+    // hold controls that can, or are given one by the layout. Labels and other
+    // mere pictures have none.
+    static bool inSequence(const TForm *form, const QWidget *w)
+    {
+        if (w->isWindow() || w->parentWidget() != form)
+            return false;
+        return (w->focusPolicy() & Qt::TabFocus) || qobject_cast<const QGroupBox *>(w)
+            || !w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()
+            || w->property("TabOrder").isValid();
+    }
+
+    void sync(const TForm *form)
+    {
+        tabList.removeIf([form](const QPointer<QWidget> &w) {
+            return !w || w->parentWidget() != form || w->isWindow();
+        });
+        QList<QWidget *> fresh;
+        for (QObject *child : form->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (w && inSequence(form, w) && !tabList.contains(w))
+                fresh << w;
+        }
+        if (!tabListBuilt) {
+            // The layout's start order: the "TabOrder" values first, then
+            // the rest in Qt's focus chain (the layout's <tabstops>).
+            tabListBuilt = true;
+            const QList<QWidget *> chain = focusChain(form);
+            auto chainIndex = [&chain](QWidget *w) {
+                for (qsizetype i = 0; i < chain.size(); ++i) {
+                    if (chain[i] == w || w->isAncestorOf(chain[i]))
+                        return int(i);
+                }
+                return INT_MAX;
+            };
+            std::stable_sort(fresh.begin(), fresh.end(), [&](QWidget *a, QWidget *b) {
+                const QVariant ta = a->property("TabOrder");
+                const QVariant tb = b->property("TabOrder");
+                return std::tuple(!ta.isValid(), ta.isValid() ? ta.toInt() : chainIndex(a))
+                    < std::tuple(!tb.isValid(), tb.isValid() ? tb.toInt() : chainIndex(b));
+            });
+        }
+        for (QWidget *w : fresh)
+            tabList << w;
+    }
+};
+
+TForm::TForm(QWidget *owner)
+    : QWidget(owner)
+    , d(std::make_unique<Private>())
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // The window font; fontconfig gives the nearest sans-serif face where the
+    // first family is missing. Pixels, so Qt's high-DPI scaling scales it
+    // together with the layout's positions.
+    QFont font;
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif") });
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    setFont(font);
+
+    // Alt+F4 closes as the close box does; under a window manager the
+    // manager takes the keys and sends its close request instead.
+    auto *altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    altF4->setContext(Qt::WindowShortcut);
+    connect(altF4, &QShortcut::activated, this,
+        [this] { kalendo::platform::guarded([this] { Close(); }); });
+}
+
+TForm::~TForm()
+{
+    if (d->modalLoop)
+        d->modalLoop->exit();
+}
+
+void TForm::Free()
+{
+    DoDestroy();
+    delete this;
+}
+
+QString TForm::Caption() const
+{
+    return windowTitle();
+}
+
+void TForm::SetCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TForm::Show()
+{
+    show();
+}
+
+void TForm::Hide()
+{
+    hide();
+}
+
+int TForm::ShowModal()
+{
+    if (d->modal || isVisible() || !isEnabled())
+        throw EInvalidOperation("Cannot make a visible window modal");
+
+    QList<QPointer<QWidget>> disabled;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != this && w->isVisible() && w->isEnabled() && type != Qt::ToolTip
+            && type != Qt::Popup) {
+            w->setEnabled(false);
+            disabled << w;
+        }
+    }
+    QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+
+    QEventLoop loop;
+    d->modal = true;
+    d->modalResult = mrNone;
+    d->modalLoop = &loop;
+    auto restore = qScopeGuard([&] {
+        d->modalLoop = nullptr;
+        d->modal = false;
+        hide();
+        for (const QPointer<QWidget> &w : disabled) {
+            if (w)
+                w->setEnabled(true);
+        }
+        if (previouslyActive && previouslyActive->isVisible())
+            previouslyActive->activateWindow();
+    });
+
+    show();
+    raise();
+    activateWindow();
+    if (Application && Application->Terminated())
+        d->modalResult = mrCancel;
+    if (d->modalResult == mrNone)
+        loop.exec(QEventLoop::DialogExec);
+    // The loop also ends when the application quits; that counts as a cancel.
+    if (d->modalResult == mrNone)
+        d->modalResult = mrCancel;
+    return d->modalResult;
+}
+
+bool TForm::Modal() const
+{
+    return d->modal;
+}
+
+int TForm::ModalResult() const
+{
+    return d->modalResult;
+}
+
+void TForm::SetModalResult(int result)
+{
+    d->modalResult = result;
+    if (result != mrNone && d->modalLoop)
+        d->modalLoop->quit(); // ends after the event in hand
+}
+
+void TForm::Close()
+{
+    if (d->modal) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery) {
+        if (!kalendo::callHandler(OnCloseQuery, this, canClose))
+            return false; // a failed query keeps the window
+    }
+    return canClose;
+}
+
+QObject *TForm::FindComponent(const QString &name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    return findChild<QObject *>(name);
+}
+
+void TForm::FocusControl(QWidget *control)
+{
+    if (!control || control->window() != this || !isVisible() || !control->isVisible()
+        || !control->isEnabled())
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *TForm::ActiveControl() const
+{
+    return focusWidget();
+}
+
+int TForm::TabOrder(const QWidget *control) const
+{
+    d->sync(this);
+    for (qsizetype i = 0; i < d->tabList.size(); ++i) {
+        if (d->tabList[i] == control)
+            return int(i);
+    }
+    return -1;
+}
+
+void TForm::SetTabOrder(QWidget *control, int position)
+{
+    d->sync(this);
+    const qsizetype from = d->tabList.indexOf(control);
+    if (from < 0)
+        return;
+    d->tabList.removeAt(from);
+    position = std::clamp(position, 0, int(d->tabList.size()));
+    d->tabList.insert(position, control);
+    RefreshTabOrder();
+}
+
+QList<QWidget *> TForm::TabSequence() const
+{
+    d->sync(this);
+    QList<QWidget *> sequence;
+    for (const QPointer<QWidget> &w : d->tabList)
+        sequence << w.data();
+    return sequence;
+}
+
+void TForm::RefreshTabOrder()
+{
+    d->sync(this);
+    // Qt orders only widgets that take the focus, so each control stands in
+    // the chain for itself and its focusable children (a radio group's items).
+    const QList<QWidget *> chain = Private::focusChain(this);
+    QList<QWidget *> sequence;
+    for (const QPointer<QWidget> &control : d->tabList) {
+        for (QWidget *w : chain) {
+            if ((w == control || control->isAncestorOf(w)) && w->focusPolicy() != Qt::NoFocus
+                && !w->focusProxy())
+                sequence << w;
+        }
+    }
+    for (qsizetype i = 1; i < sequence.size(); ++i)
+        QWidget::setTabOrder(sequence[i - 1], sequence[i]);
+}
+
+TForm *TForm::FormOf(const QWidget *control)
+{
+    return control ? qobject_cast<TForm *>(control->window()) : nullptr;
+}
+
+bool TForm::ShowHint() const
+{
+    return THint::ShowHint(this);
+}
+
+void TForm::SetShowHint(bool on)
+{
+    THint::SetShowHint(this, on);
+}
+
+bool TForm::ParentShowHint() const
+{
+    return THint::ParentShowHint(this);
+}
+
+void TForm::SetParentShowHint(bool on)
+{
+    THint::SetParentShowHint(this, on);
+}
+
+QString TForm::Hint() const
+{
+    return THint::Hint(this);
+}
+
+void TForm::SetHint(const QString &hint)
+{
+    THint::SetHint(this, hint);
+}
+
+void TForm::DoCreate()
+{
+    kalendo::platform::guarded([this] {
+        if (OnCreate)
+            OnCreate(this);
+        Q_EMIT Create(this);
+    });
+}
+
+void TForm::DoDestroy()
+{
+    kalendo::platform::guarded([this] {
+        if (OnDestroy)
+            OnDestroy(this);
+        Q_EMIT Destroy(this);
+    });
+}
+
+void TForm::FinishLayout()
+{
+    // The layout's size is the client area; the frame cannot be resized.
+    setFixedSize(size());
+    RefreshTabOrder();
+}
+
+bool TForm::event(QEvent *event)
+{
+    return QWidget::event(event);
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    // Qt's own close would destroy nothing but could quit the application;
+    // every way of closing goes through Close instead.
+    event->ignore();
+    kalendo::platform::guarded([this] { Close(); });
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    RefreshTabOrder();
+    if (!d->shownOnce) {
+        d->shownOnce = true;
+        // Centred on the screen: left = (screen width - window width) div 2,
+        // top likewise, each at least 0.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->geometry();
+            const QSize outer = frameGeometry().size();
+            const int left = std::max(0, (area.width() - outer.width()) / 2);
+            const int top = std::max(0, (area.height() - outer.height()) / 2);
+            move(area.x() + left, area.y() + top);
+        }
+    }
+}
