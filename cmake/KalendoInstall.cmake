@@ -18,13 +18,18 @@ if(TARGET KalendoWidgets)
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library)
-    # Every header of the two public include folders: the control's header pulls
-    # in the base's, and the base's author may add helpers next to it.
-    file(GLOB KALENDO_WIDGETS_HEADERS CONFIGURE_DEPENDS
-        ${PROJECT_SOURCE_DIR}/component/include/kalendo/*.h
-        ${PROJECT_SOURCE_DIR}/platform/include/kalendo/*.h)
-    list(REMOVE_ITEM KALENDO_WIDGETS_HEADERS
-        ${PROJECT_SOURCE_DIR}/component/include/kalendo/datetext.h)
+    # The public headers are those of the library's sources that sit in an
+    # include/kalendo folder: platform/include also holds the demo's own
+    # (not installed) platform layer, so a glob would take too much.
+    get_target_property(kalendo_widgets_sources KalendoWidgets SOURCES)
+    get_target_property(kalendo_widgets_dir KalendoWidgets SOURCE_DIR)
+    set(KALENDO_WIDGETS_HEADERS "")
+    foreach(source IN LISTS kalendo_widgets_sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${kalendo_widgets_dir} NORMALIZE)
+        if(source MATCHES "/include/kalendo/[^/]+\\.h$")
+            list(APPEND KALENDO_WIDGETS_HEADERS ${source})
+        endif()
+    endforeach()
     install(FILES ${KALENDO_WIDGETS_HEADERS}
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalendo COMPONENT library)
     set(KALENDO_HAS_WIDGETS TRUE)

@@ -45,7 +45,10 @@ struct TKalendoAccessible::Watch : QObject
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == kalendo && event->type() == QEvent::FocusOut && !exitPending) {
+        // A control being destroyed gets a last focus-out from ~QWidget, when
+        // its TKalendo part is gone already (and qobject_cast says so).
+        if (event->type() == QEvent::FocusOut && !exitPending && watched == kalendo
+            && qobject_cast<TKalendo *>(watched)) {
             exitPending = true;
             textBeforeExit = kalendo->Text();
             // Runs once the focus-out and the exit handling it starts are done

@@ -1,7 +1,7 @@
 // What a screen reader learns about TKalendo through QAccessible: name, value,
 // the date in words, and the announcement when validation rewrites the text.
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
@@ -255,6 +255,21 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QVERIFY(valueChangesOf(kalendo).empty());
         }
+    }
+
+    // ~QWidget sends a focused control a last focus-out after its TKalendo
+    // part is gone; the interface must not read the control then.
+    void destroyingAFocusedControlWithItsInterface()
+    {
+        QVERIFY(iface());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        kalendo->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(kalendo->hasFocus());
+        delete kalendo;
+        kalendo = nullptr;
+        QCoreApplication::processEvents();
     }
 
     void showMenuActionOpensTheList()

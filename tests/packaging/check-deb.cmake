@@ -17,23 +17,25 @@ endif()
 set(failures "")
 
 # Checks that the package holds a path matching each regular expression.
+# Failures are collected in the caller's failures variable.
 function(expect_contents package)
     file(GLOB deb ${WORK_DIR}/${package}_*.deb)
-    if(NOT deb)
-        set(failures "${failures}\n  no package ${package}" PARENT_SCOPE)
-        return()
-    endif()
     execute_process(COMMAND dpkg-deb --contents ${deb} OUTPUT_VARIABLE contents
         RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-        set(failures "${failures}\n  dpkg-deb cannot read ${deb}" PARENT_SCOPE)
+    if(NOT deb OR NOT result EQUAL 0)
+        set(failures "${failures}\n  no readable package ${package}" PARENT_SCOPE)
         return()
     endif()
     foreach(pattern IN LISTS ARGN)
         if(NOT contents MATCHES "${pattern}")
-            set(failures "${failures}\n  ${package} lacks ${pattern}" PARENT_SCOPE)
+            string(APPEND failures "\n  ${package} lacks ${pattern}")
         endif()
     endforeach()
+    # The demo's own platform layer is a static library of this project only.
+    if(contents MATCHES "tapplication\\.h|libkalendo-?platform")
+        string(APPEND failures "\n  ${package} ships the demo's platform layer")
+    endif()
+    set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
 function(expect_field package field pattern)
