@@ -1,1 +1,1192 @@
-// placeholder
+#include "comboitemmodel.h"
+#include "focustracker.h"
+#include "keymapper.h"
+#include "ownerdrawdelegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDrag>
+#include <QHelpEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QToolTip>
+#include <algorithm>
+#include <kalendo/handlerguard.h>
+#include <kalendo/tcustomcombobox.h>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// Drags of controls carry no data of their own: the source is the control
+// being dragged, known for the duration of QDrag::exec.
+constexpr char kControlDragFormat[] = "application/x-kalendo-control";
+QPointer<TCustomComboBox> g_dragSource;
+
+bool isEditableStyle(TComboBoxStyle style)
+{
+    return style == csDropDown || style == csSimple;
+}
+
+bool isOwnerDrawStyle(TComboBoxStyle style)
+{
+    return style == csOwnerDrawFixed || style == csOwnerDrawVariable;
+}
+
+// The limit a freshly created window gets: none, or more than a classic edit
+// field took, counts as 255.
+int limitOnCreation(int maxLength)
+{
+    return maxLength <= 0 || maxLength > 255 ? 255 : maxLength;
+}
+
+bool isTypedIntoText(char ch)
+{
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte >= 0x20 && byte != 0x7f;
+}
+
+} // namespace
+
+struct TCustomComboBox::Private
+{
+    explicit Private(TCustomComboBox *owner)
+        : q(owner)
+    { }
+
+    void ensureWindow();
+    void createWindow();
+    void configureLineEdit();
+    void writeEditText(const QString &text);
+    void applyStyle();
+    bool typingExceedsLimit(qsizetype added) const;
+    bool filterPopupKey(QObject *view, QKeyEvent *event);
+    void raiseDblClick();
+    bool askDragOver(const QPoint &at, TDragState state);
+    bool effectiveShowHint() const;
+    void setBackground(const QColor &color);
+    void applyParentColor();
+
+    TCustomComboBox *const q;
+    ComboItemModel *model = nullptr;
+    TComboBoxStyle style = csDropDown;
+    bool windowCreated = false;
+    QString storedText; ///< Text before the window exists
+    int maxLength = 0; ///< as written
+    int typedLimit = 0; ///< as applied to typing; 0 or less: none
+    bool handlerFailed = false;
+
+    bool ctl3D = true;
+    bool parentCtl3D = true;
+    bool parentColor = false;
+    bool parentFont = true;
+    bool showHint = false;
+    bool parentShowHint = true;
+    bool sorted = false;
+    TDragMode dragMode = dmManual;
+    Qt::CursorShape dragCursor = Qt::DragMoveCursor;
+    int itemHeight = 0; ///< 0: from the font
+    int tag = 0;
+    int helpContext = 0;
+    QString hint;
+    QPointer<QMenu> popupMenu;
+
+    OwnerDrawDelegate *ownerDraw = nullptr;
+    QPointer<QAbstractItemDelegate> plainDelegate;
+    QPointer<QAbstractItemView> filteredView;
+    QPoint dragStart;
+    bool dragArmed = false;
+};
+
+namespace {
+
+// Runs a hook: reports what escapes it and tells whether it completed, so that
+// a key or focus change whose hook failed is not carried out. A hook that
+// destroyed the control counts as failed.
+template<typename Hook> bool runHook(QObject *control, bool &handlerFailed, Hook &&hook)
+{
+    const QPointer<QObject> self(control);
+    const bool outer = std::exchange(handlerFailed, false);
+    bool ok = true;
+    try {
+        hook();
+    } catch (...) {
+        kalendo::reportException(std::current_exception());
+        ok = false;
+    }
+    if (!self)
+        return false;
+    ok = ok && !handlerFailed;
+    handlerFailed = outer;
+    return ok;
+}
+
+struct KeyOutcome
+{
+    bool keySwallowed = false;
+    bool hasCharacter = false;
+    bool characterSwallowed = false;
+    bool characterChanged = false;
+    char character = '\0';
+};
+
+} // namespace
+
+TCustomComboBox::TCustomComboBox(QWidget *owner)
+    : QComboBox(owner)
+    , d(std::make_unique<Private>(this))
+{
+    d->model = new ComboItemModel(this);
+    setModel(d->model);
+    // Typed text never becomes an item, and Enter does not select one by itself.
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
+    setAcceptDrops(true);
+    setEditable(true);
+    d->configureLineEdit();
+    connect(this, &QComboBox::activated, this, [this](int) {
+        // Qt has written the item's text already, as the classic control does first.
+        QPointer<TCustomComboBox> self(this);
+        kalendo::callHandler(OnClick, static_cast<QObject *>(this));
+        if (!self)
+            return;
+        Q_EMIT Clicked();
+        if (!self)
+            return;
+        kalendo::callHandler(OnChange, static_cast<QObject *>(this));
+        if (self)
+            Q_EMIT Changed();
+    });
+    FocusTracker::instance();
+}
+
+TCustomComboBox::~TCustomComboBox()
+{
+    if (FocusTracker *tracker = FocusTracker::instance())
+        tracker->forget(this);
+    if (QLineEdit *edit = lineEdit())
+        edit->removeEventFilter(this);
+    if (d->filteredView)
+        d->filteredView->removeEventFilter(this);
+}
+
+// --- the window -------------------------------------------------------------
+
+bool TCustomComboBox::HandleAllocated() const
+{
+    return d->windowCreated;
+}
+
+void TCustomComboBox::Private::ensureWindow()
+{
+    if (!q->parentWidget())
+        throw EInvalidOperation(
+            "Control '" + q->objectName().toStdString() + "' has no parent window");
+    if (!windowCreated)
+        createWindow();
+}
+
+void TCustomComboBox::Private::createWindow()
+{
+    windowCreated = true;
+    if (q->lineEdit())
+        writeEditText(storedText); // the list-only style has no field to take it
+    typedLimit = limitOnCreation(maxLength);
+}
+
+void TCustomComboBox::Private::configureLineEdit()
+{
+    QLineEdit *edit = q->lineEdit();
+    if (!edit)
+        return;
+    // No completion: it rewrites the text under the user's fingers.
+    q->setCompleter(nullptr);
+    // QLineEdit's limit cuts program texts too; the typed limit is kept in the key path.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    if (!parentColor && q->testAttribute(Qt::WA_SetPalette))
+        edit->setPalette(q->palette());
+    edit->installEventFilter(q);
+    QObject::connect(edit, &QLineEdit::textEdited, q, [q = q] {
+        QPointer<TCustomComboBox> self(q);
+        kalendo::callHandler(q->OnChange, static_cast<QObject *>(q));
+        if (self)
+            Q_EMIT q->Changed();
+    });
+}
+
+void TCustomComboBox::Private::writeEditText(const QString &text)
+{
+    QLineEdit *edit = q->lineEdit();
+    if (!edit || edit->text() == text)
+        return;
+    const QSignalBlocker blocker(q);
+    edit->setText(text);
+}
+
+void TCustomComboBox::Private::applyStyle()
+{
+    const QSignalBlocker blocker(q);
+    const bool editable = isEditableStyle(style);
+    if (q->isEditable() != editable) {
+        // setEditable(false) deletes the line edit with our filter and
+        // connections on it; setEditable(true) makes a fresh one.
+        q->setEditable(editable);
+        configureLineEdit();
+    }
+    if (isOwnerDrawStyle(style)) {
+        if (!ownerDraw) {
+            plainDelegate = q->itemDelegate();
+            ownerDraw = new OwnerDrawDelegate(q);
+        }
+        if (q->itemDelegate() != ownerDraw)
+            q->setItemDelegate(ownerDraw);
+    } else if (ownerDraw && q->itemDelegate() == ownerDraw && plainDelegate) {
+        q->setItemDelegate(plainDelegate);
+    }
+}
+
+// --- the list ---------------------------------------------------------------
+
+void TCustomComboBox::ItemsClear()
+{
+    d->ensureWindow();
+    const QString text = Text();
+    const QSignalBlocker blocker(this);
+    if (currentIndex() != -1)
+        setCurrentIndex(-1);
+    d->model->removeAll();
+    // QComboBox empties an editable field with its list; the classic one keeps it.
+    d->writeEditText(text);
+}
+
+void TCustomComboBox::ItemsAdd(const QString &text)
+{
+    d->ensureWindow();
+    if (d->model->count() >= ItemCapacity)
+        throw EOutOfResources(
+            "The list cannot take more than " + std::to_string(ItemCapacity) + " items");
+    const QSignalBlocker blocker(this);
+    const bool wasEmpty = d->model->count() == 0;
+    const QString before = wasEmpty ? Text() : QString();
+    const int row = d->sorted ? d->model->sortedPosition(text) : d->model->count();
+    d->model->insert(row, text);
+    // QComboBox selects the first item that arrives in an empty list.
+    if (wasEmpty && currentIndex() != -1) {
+        setCurrentIndex(-1);
+        d->writeEditText(before);
+    }
+}
+
+void TCustomComboBox::ReplaceItems(const QStringList &texts)
+{
+    d->ensureWindow();
+    const QString text = Text();
+    const QSignalBlocker blocker(this);
+    const qsizetype fit = std::min<qsizetype>(texts.size(), ItemCapacity);
+    QStringList taken = fit == texts.size() ? texts : texts.first(fit);
+    if (d->sorted) {
+        std::stable_sort(taken.begin(), taken.end(), [](const QString &a, const QString &b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+    }
+    if (currentIndex() != -1)
+        setCurrentIndex(-1);
+    d->model->replaceAll(taken);
+    if (currentIndex() != -1)
+        setCurrentIndex(-1);
+    d->writeEditText(text);
+    if (fit < texts.size())
+        throw EOutOfResources(
+            "The list cannot take more than " + std::to_string(ItemCapacity) + " items");
+}
+
+QString TCustomComboBox::ItemsGet(int index) const
+{
+    d->ensureWindow();
+    return d->model->text(index);
+}
+
+int TCustomComboBox::ItemsCount() const
+{
+    d->ensureWindow();
+    return d->model->count();
+}
+
+int TCustomComboBox::ItemIndex() const
+{
+    d->ensureWindow();
+    return currentIndex();
+}
+
+void TCustomComboBox::SetItemIndex(int index)
+{
+    d->ensureWindow();
+    const QSignalBlocker blocker(this);
+    // Qt writes the item's text into the field even when the index is unchanged,
+    // as the classic control does; without an item the field is emptied.
+    setCurrentIndex(index >= 0 && index < d->model->count() ? index : -1);
+}
+
+QStringList TCustomComboBox::Items() const
+{
+    d->ensureWindow();
+    return d->model->texts();
+}
+
+void TCustomComboBox::SetItems(const QStringList &texts)
+{
+    ReplaceItems(texts);
+}
+
+// --- text, limit, style -----------------------------------------------------
+
+QString TCustomComboBox::Text() const
+{
+    if (!d->windowCreated)
+        return d->storedText;
+    if (const QLineEdit *edit = lineEdit())
+        return edit->text();
+    return d->model->text(currentIndex());
+}
+
+void TCustomComboBox::SetText(const QString &text)
+{
+    if (text == Text())
+        return;
+    if (!d->windowCreated) {
+        d->storedText = text;
+        return;
+    }
+    d->writeEditText(text); // no effect in the list-only style
+}
+
+int TCustomComboBox::MaxLength() const
+{
+    return d->maxLength;
+}
+
+void TCustomComboBox::SetMaxLength(int length)
+{
+    if (length == d->maxLength)
+        return;
+    d->maxLength = length;
+    if (d->windowCreated)
+        d->typedLimit = length; // applied unchanged; 0 or less then means no limit
+}
+
+void TCustomComboBox::SelectAll()
+{
+    if (QLineEdit *edit = lineEdit())
+        edit->selectAll();
+}
+
+TComboBoxStyle TCustomComboBox::Style() const
+{
+    return d->style;
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle style)
+{
+    if (style == d->style)
+        return;
+    if (!d->windowCreated) {
+        d->style = style;
+        d->applyStyle();
+        return;
+    }
+    // The window is made again in the new style: text and items survive, the
+    // selection does not, the limit is applied as on any creation.
+    const QString text = Text();
+    d->style = style;
+    d->applyStyle();
+    {
+        const QSignalBlocker blocker(this);
+        setCurrentIndex(-1);
+    }
+    d->writeEditText(text);
+    d->typedLimit = limitOnCreation(d->maxLength);
+}
+
+// --- hooks ------------------------------------------------------------------
+
+void TCustomComboBox::HandleKeyDown(quint16 &Key, TShiftState Shift)
+{
+    const QPointer<TCustomComboBox> self(this);
+    if (!kalendo::callHandler(OnKeyDown, static_cast<QObject *>(this), Key, Shift) && self)
+        d->handlerFailed = true;
+}
+
+void TCustomComboBox::HandleKeyPress(char &Key)
+{
+    const QPointer<TCustomComboBox> self(this);
+    if (!kalendo::callHandler(OnKeyPress, static_cast<QObject *>(this), Key) && self)
+        d->handlerFailed = true;
+}
+
+void TCustomComboBox::HandleKeyUp(quint16 &Key, TShiftState Shift)
+{
+    const QPointer<TCustomComboBox> self(this);
+    if (!kalendo::callHandler(OnKeyUp, static_cast<QObject *>(this), Key, Shift) && self)
+        d->handlerFailed = true;
+}
+
+void TCustomComboBox::HandleEnter()
+{
+    const QPointer<TCustomComboBox> self(this);
+    const bool ok = kalendo::callHandler(OnEnter, static_cast<QObject *>(this));
+    if (!self)
+        return;
+    if (!ok)
+        d->handlerFailed = true;
+    Q_EMIT Entered();
+}
+
+void TCustomComboBox::HandleExit()
+{
+    const QPointer<TCustomComboBox> self(this);
+    const bool ok = kalendo::callHandler(OnExit, static_cast<QObject *>(this));
+    if (!self)
+        return;
+    if (!ok)
+        d->handlerFailed = true;
+    Q_EMIT Exited();
+}
+
+void TCustomComboBox::HandleStartDrag() { }
+
+bool TCustomComboBox::deliverEnter()
+{
+    return runHook(this, d->handlerFailed, [this] { HandleEnter(); });
+}
+
+bool TCustomComboBox::deliverExit()
+{
+    return runHook(this, d->handlerFailed, [this] { HandleExit(); });
+}
+
+// --- keys -------------------------------------------------------------------
+
+bool TCustomComboBox::Private::typingExceedsLimit(qsizetype added) const
+{
+    const QLineEdit *edit = q->lineEdit();
+    if (!edit || typedLimit <= 0)
+        return false;
+    const qsizetype kept = edit->text().size() - edit->selectedText().size();
+    return kept + added > typedLimit;
+}
+
+// The key-down hook, then the key-press hook for the character the key types.
+// A key-down set to 0 swallows the key's own action only: its character comes
+// as a message of its own, as with the classic control, and can still be typed.
+static KeyOutcome runKeyHooks(TCustomComboBox *combo, bool &handlerFailed, const QKeyEvent &event,
+    const std::function<void(quint16 &, TShiftState)> &keyDown,
+    const std::function<void(char &)> &keyPress)
+{
+    KeyOutcome outcome;
+    const KeyStroke stroke = KeyMapper::map(event, QGuiApplication::mouseButtons());
+    QPointer<TCustomComboBox> self(combo);
+    if (stroke.virtualKey != 0) {
+        quint16 key = stroke.virtualKey;
+        const bool ok = runHook(combo, handlerFailed, [&] { keyDown(key, stroke.shift); });
+        if (!self)
+            return { true, true, true, false, '\0' };
+        outcome.keySwallowed = !ok || key == 0;
+    }
+    if (!stroke.character)
+        return outcome;
+    outcome.hasCharacter = true;
+    char ch = *stroke.character;
+    const bool ok = runHook(combo, handlerFailed, [&] { keyPress(ch); });
+    if (!self)
+        return { true, true, true, false, '\0' };
+    outcome.characterSwallowed = !ok || ch == '\0';
+    outcome.characterChanged = ch != *stroke.character;
+    outcome.character = ch;
+    return outcome;
+}
+
+void TCustomComboBox::keyPressEvent(QKeyEvent *event)
+{
+    QPointer<TCustomComboBox> self(this);
+    const KeyOutcome outcome = runKeyHooks(
+        this, d->handlerFailed, *event,
+        [this](quint16 &key, TShiftState shift) { HandleKeyDown(key, shift); },
+        [this](char &ch) { HandleKeyPress(ch); });
+    if (!self) {
+        event->accept();
+        return;
+    }
+    if (!outcome.hasCharacter) {
+        if (outcome.keySwallowed)
+            event->accept();
+        else
+            QComboBox::keyPressEvent(event);
+        return;
+    }
+    if (outcome.characterSwallowed
+        || (isTypedIntoText(outcome.character) && d->typingExceedsLimit(1))) {
+        event->accept();
+        return;
+    }
+    if (outcome.characterChanged || outcome.keySwallowed) {
+        QKeyEvent retyped = KeyMapper::retyped(*event, outcome.character);
+        QComboBox::keyPressEvent(&retyped);
+        event->setAccepted(retyped.isAccepted());
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TCustomComboBox::keyReleaseEvent(QKeyEvent *event)
+{
+    // X11 repeats a held key as release and press; the classic control gets
+    // key-downs only until the key really comes up.
+    const quint16 code = KeyMapper::virtualKey(event->key(), event->modifiers());
+    if (event->isAutoRepeat() || code == 0) {
+        QComboBox::keyReleaseEvent(event);
+        return;
+    }
+    QPointer<TCustomComboBox> self(this);
+    quint16 key = code;
+    const TShiftState shift
+        = KeyMapper::shiftState(event->modifiers(), QGuiApplication::mouseButtons());
+    const bool ok = runHook(this, d->handlerFailed, [&] { HandleKeyUp(key, shift); });
+    if (!self || !ok || key == 0) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyReleaseEvent(event);
+}
+
+void TCustomComboBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty()) {
+        QComboBox::inputMethodEvent(event);
+        return;
+    }
+    // Committed text is typing too: each character goes through the key-press hook.
+    QPointer<TCustomComboBox> self(this);
+    QString kept;
+    for (const QChar original : commit) {
+        char ch = KeyMapper::characterOf(original);
+        const char mapped = ch;
+        const bool ok = runHook(this, d->handlerFailed, [&] { HandleKeyPress(ch); });
+        if (!self)
+            return;
+        if (!ok || ch == '\0' || !isTypedIntoText(ch) || d->typingExceedsLimit(kept.size() + 1))
+            continue;
+        kept.append(ch == mapped ? original : QChar(static_cast<unsigned char>(ch)));
+    }
+    if (kept == commit) {
+        QComboBox::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QComboBox::inputMethodEvent(&filtered);
+    event->setAccepted(filtered.isAccepted());
+}
+
+// Keys while the list is open go to its view, not to the combo box.
+bool TCustomComboBox::Private::filterPopupKey(QObject *view, QKeyEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        const quint16 code = KeyMapper::virtualKey(event->key(), event->modifiers());
+        if (event->isAutoRepeat() || code == 0)
+            return false;
+        QPointer<TCustomComboBox> self(q);
+        quint16 key = code;
+        const TShiftState shift
+            = KeyMapper::shiftState(event->modifiers(), QGuiApplication::mouseButtons());
+        const bool ok = runHook(q, handlerFailed, [&] { q->HandleKeyUp(key, shift); });
+        return !self || !ok || key == 0;
+    }
+    const bool plainTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plainTab)
+        return false; // the window's, never the hooks'
+    QPointer<TCustomComboBox> self(q);
+    QPointer<QObject> guardedView(view);
+    const KeyOutcome outcome = runKeyHooks(
+        q, handlerFailed, *event,
+        [q = q](quint16 &key, TShiftState shift) { q->HandleKeyDown(key, shift); },
+        [q = q](char &ch) { q->HandleKeyPress(ch); });
+    if (!self || !guardedView)
+        return true;
+    // Enter and Escape close the open list on their key-down, whatever becomes of
+    // their characters.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return outcome.keySwallowed;
+    default:
+        break;
+    }
+    if (!outcome.hasCharacter)
+        return outcome.keySwallowed;
+    if (outcome.characterSwallowed)
+        return true;
+    // In the editable style typing goes on into the field while the list is open.
+    if (q->lineEdit() && (isTypedIntoText(outcome.character) || outcome.character == '\b')) {
+        if (isTypedIntoText(outcome.character) && typingExceedsLimit(1))
+            return true;
+        QKeyEvent typed = KeyMapper::retyped(*event, outcome.character);
+        q->QComboBox::keyPressEvent(&typed);
+        return true;
+    }
+    if (outcome.characterChanged || outcome.keySwallowed) {
+        QKeyEvent typed = KeyMapper::retyped(*event, outcome.character);
+        view->removeEventFilter(q);
+        QCoreApplication::sendEvent(view, &typed);
+        if (guardedView && self)
+            view->installEventFilter(q);
+        return true;
+    }
+    return false;
+}
+
+// --- mouse, menu, wheel, popup ----------------------------------------------
+
+void TCustomComboBox::Private::raiseDblClick()
+{
+    QPointer<TCustomComboBox> self(q);
+    kalendo::callHandler(q->OnDblClick, static_cast<QObject *>(q));
+    if (self)
+        Q_EMIT q->DoubleClicked();
+}
+
+void TCustomComboBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QPointer<TCustomComboBox> self(this);
+    d->raiseDblClick();
+    if (self)
+        QComboBox::mouseDoubleClickEvent(event);
+}
+
+void TCustomComboBox::mousePressEvent(QMouseEvent *event)
+{
+    if (d->dragMode == dmAutomatic && event->button() == Qt::LeftButton) {
+        d->dragArmed = true;
+        d->dragStart = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    QComboBox::mousePressEvent(event);
+}
+
+void TCustomComboBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (d->dragArmed && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - d->dragStart).manhattanLength()
+            >= QApplication::startDragDistance()) {
+        d->dragArmed = false;
+        BeginDrag();
+        return;
+    }
+    QComboBox::mouseMoveEvent(event);
+}
+
+void TCustomComboBox::BeginDrag()
+{
+    QPointer<TCustomComboBox> self(this);
+    runHook(this, d->handlerFailed, [this] { HandleStartDrag(); });
+    if (!self)
+        return;
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(kControlDragFormat), QByteArray());
+    QDrag drag(this);
+    drag.setMimeData(data);
+    g_dragSource = this;
+    const Qt::DropAction action = drag.exec(Qt::MoveAction | Qt::CopyAction);
+    g_dragSource = nullptr;
+    if (!self)
+        return;
+    QObject *target = action == Qt::IgnoreAction ? nullptr : drag.target();
+    QPoint at = mapFromGlobal(QCursor::pos());
+    if (auto *widget = qobject_cast<QWidget *>(target))
+        at = widget->mapFromGlobal(QCursor::pos());
+    kalendo::callHandler(OnEndDrag, static_cast<QObject *>(this), target, at.x(), at.y());
+}
+
+void TCustomComboBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (d->popupMenu) {
+        d->popupMenu->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QComboBox::contextMenuEvent(event);
+}
+
+void TCustomComboBox::wheelEvent(QWheelEvent *event)
+{
+    // Qt changes the item of a merely hovered combo box; only a focused one should.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void TCustomComboBox::showPopup()
+{
+    QPointer<TCustomComboBox> self(this);
+    kalendo::callHandler(OnDropDown, static_cast<QObject *>(this));
+    if (!self)
+        return;
+    Q_EMIT DroppedDown();
+    if (!self)
+        return;
+    if (QAbstractItemView *list = view(); list && d->filteredView != list) {
+        if (d->filteredView)
+            d->filteredView->removeEventFilter(this);
+        list->installEventFilter(this);
+        d->filteredView = list;
+    }
+    QComboBox::showPopup();
+}
+
+// --- drag and drop onto the control -----------------------------------------
+
+static bool isControlDrag(const QMimeData *data)
+{
+    return data && data->hasFormat(QString::fromLatin1(kControlDragFormat)) && g_dragSource;
+}
+
+bool TCustomComboBox::Private::askDragOver(const QPoint &at, TDragState state)
+{
+    bool accept = false;
+    kalendo::callHandler(q->OnDragOver, static_cast<QObject *>(q),
+        static_cast<QObject *>(g_dragSource.data()), at.x(), at.y(), state, accept);
+    return accept;
+}
+
+void TCustomComboBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!isControlDrag(event->mimeData())) {
+        QComboBox::dragEnterEvent(event);
+        return;
+    }
+    if (d->askDragOver(event->position().toPoint(), dsDragEnter))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TCustomComboBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!isControlDrag(event->mimeData())) {
+        QComboBox::dragMoveEvent(event);
+        return;
+    }
+    if (d->askDragOver(event->position().toPoint(), dsDragMove))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TCustomComboBox::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    if (g_dragSource)
+        d->askDragOver(mapFromGlobal(QCursor::pos()), dsDragLeave);
+    QComboBox::dragLeaveEvent(event);
+}
+
+void TCustomComboBox::dropEvent(QDropEvent *event)
+{
+    if (!isControlDrag(event->mimeData())) {
+        QComboBox::dropEvent(event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    kalendo::callHandler(OnDragDrop, static_cast<QObject *>(this),
+        static_cast<QObject *>(g_dragSource.data()), at.x(), at.y());
+    event->acceptProposedAction();
+}
+
+// --- events -----------------------------------------------------------------
+
+void TCustomComboBox::showEvent(QShowEvent *event)
+{
+    if (!d->windowCreated)
+        d->createWindow();
+    QComboBox::showEvent(event);
+}
+
+bool TCustomComboBox::Private::effectiveShowHint() const
+{
+    if (!parentShowHint)
+        return showHint;
+    const QVariant inherited
+        = q->parentWidget() ? q->parentWidget()->property("ShowHint") : QVariant();
+    return inherited.isValid() ? inherited.toBool() : true;
+}
+
+bool TCustomComboBox::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        if (!d->effectiveShowHint() || d->hint.isEmpty()) {
+            event->ignore();
+            return true;
+        }
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), d->hint, this);
+        return true;
+    case QEvent::ParentChange:
+        if (d->parentColor)
+            d->applyParentColor();
+        break;
+    default:
+        break;
+    }
+    return QComboBox::event(event);
+}
+
+bool TCustomComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == d->filteredView
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return d->filterPopupKey(watched, static_cast<QKeyEvent *>(event));
+    if (lineEdit() && watched == lineEdit()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            d->raiseDblClick();
+            break;
+        case QEvent::MouseButtonPress:
+            if (d->dragMode == dmAutomatic
+                && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                d->dragArmed = true;
+                d->dragStart = static_cast<QMouseEvent *>(event)->position().toPoint();
+                return true;
+            }
+            break;
+        case QEvent::MouseMove:
+            if (d->dragArmed) {
+                const auto *mouse = static_cast<QMouseEvent *>(event);
+                if ((mouse->buttons() & Qt::LeftButton)
+                    && (mouse->position().toPoint() - d->dragStart).manhattanLength()
+                        >= QApplication::startDragDistance()) {
+                    d->dragArmed = false;
+                    BeginDrag();
+                    return true;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+// --- the other published properties -----------------------------------------
+
+QColor TCustomComboBox::Color() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void TCustomComboBox::Private::setBackground(const QColor &color)
+{
+    QPalette p = q->palette();
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Button, color);
+    q->setPalette(p);
+    if (QLineEdit *edit = q->lineEdit())
+        edit->setPalette(p);
+}
+
+void TCustomComboBox::SetColor(const QColor &color)
+{
+    d->parentColor = false;
+    d->setBackground(color);
+}
+
+void TCustomComboBox::Private::applyParentColor()
+{
+    if (const QWidget *parent = q->parentWidget())
+        setBackground(parent->palette().color(parent->backgroundRole()));
+}
+
+bool TCustomComboBox::Ctl3D() const
+{
+    return d->ctl3D;
+}
+void TCustomComboBox::SetCtl3D(bool on)
+{
+    d->ctl3D = on;
+    d->parentCtl3D = false;
+}
+TCustomComboBox::TDragMode TCustomComboBox::DragMode() const
+{
+    return d->dragMode;
+}
+void TCustomComboBox::SetDragMode(TDragMode mode)
+{
+    d->dragMode = mode;
+}
+Qt::CursorShape TCustomComboBox::DragCursor() const
+{
+    return d->dragCursor;
+}
+void TCustomComboBox::SetDragCursor(Qt::CursorShape shape)
+{
+    d->dragCursor = shape;
+}
+int TCustomComboBox::DropDownCount() const
+{
+    return maxVisibleItems();
+}
+void TCustomComboBox::SetDropDownCount(int count)
+{
+    setMaxVisibleItems(std::max(1, count));
+}
+bool TCustomComboBox::Enabled() const
+{
+    return !testAttribute(Qt::WA_ForceDisabled);
+}
+void TCustomComboBox::SetEnabled(bool on)
+{
+    setEnabled(on);
+}
+QFont TCustomComboBox::Font() const
+{
+    return font();
+}
+
+void TCustomComboBox::SetFont(const QFont &font)
+{
+    d->parentFont = false;
+    setFont(font);
+}
+
+int TCustomComboBox::ItemHeight() const
+{
+    return d->itemHeight > 0 ? d->itemHeight : fontMetrics().height() + 2;
+}
+
+void TCustomComboBox::SetItemHeight(int height)
+{
+    if (height <= 0 || height == d->itemHeight)
+        return;
+    d->itemHeight = height;
+    if (d->ownerDraw && itemDelegate() == d->ownerDraw)
+        view()->doItemsLayout();
+}
+
+bool TCustomComboBox::ParentColor() const
+{
+    return d->parentColor;
+}
+
+void TCustomComboBox::SetParentColor(bool on)
+{
+    if (on == d->parentColor)
+        return;
+    d->parentColor = on;
+    if (on)
+        d->applyParentColor();
+}
+
+bool TCustomComboBox::ParentCtl3D() const
+{
+    return d->parentCtl3D;
+}
+void TCustomComboBox::SetParentCtl3D(bool on)
+{
+    d->parentCtl3D = on;
+}
+bool TCustomComboBox::ParentFont() const
+{
+    return d->parentFont;
+}
+
+void TCustomComboBox::SetParentFont(bool on)
+{
+    if (on == d->parentFont)
+        return;
+    d->parentFont = on;
+    if (on)
+        setFont(QFont()); // an unresolved font follows the parent's again
+}
+
+bool TCustomComboBox::ParentShowHint() const
+{
+    return d->parentShowHint;
+}
+void TCustomComboBox::SetParentShowHint(bool on)
+{
+    d->parentShowHint = on;
+}
+QMenu *TCustomComboBox::PopupMenu() const
+{
+    return d->popupMenu;
+}
+void TCustomComboBox::SetPopupMenu(QMenu *menu)
+{
+    d->popupMenu = menu;
+}
+bool TCustomComboBox::ShowHint() const
+{
+    return d->effectiveShowHint();
+}
+
+void TCustomComboBox::SetShowHint(bool on)
+{
+    d->showHint = on;
+    d->parentShowHint = false;
+}
+
+bool TCustomComboBox::Sorted() const
+{
+    return d->sorted;
+}
+
+void TCustomComboBox::SetSorted(bool on)
+{
+    if (on == d->sorted)
+        return;
+    d->sorted = on;
+    if (!on || d->model->count() < 2)
+        return;
+    const QString text = Text();
+    const int selected = currentIndex();
+    const QString selectedText = selected >= 0 ? d->model->text(selected) : QString();
+    const QSignalBlocker blocker(this);
+    d->model->sort();
+    setCurrentIndex(selected >= 0 ? findText(selectedText, Qt::MatchExactly) : -1);
+    d->writeEditText(text);
+}
+
+// The child widgets of a parent in the order the focus chain visits them.
+static QList<QWidget *> tabSiblings(QWidget *parent)
+{
+    QList<QWidget *> siblings;
+    for (QWidget *w = parent->nextInFocusChain(); w && w != parent; w = w->nextInFocusChain()) {
+        if (w->parentWidget() == parent && !w->isWindow() && !siblings.contains(w))
+            siblings.append(w);
+    }
+    return siblings;
+}
+
+int TCustomComboBox::TabOrder() const
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return -1;
+    return static_cast<int>(tabSiblings(parent).indexOf(const_cast<TCustomComboBox *>(this)));
+}
+
+void TCustomComboBox::SetTabOrder(int position)
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    QList<QWidget *> siblings = tabSiblings(parent);
+    siblings.removeAll(this);
+    siblings.insert(std::clamp<qsizetype>(position, 0, siblings.size()), this);
+    for (qsizetype i = 1; i < siblings.size(); ++i)
+        QWidget::setTabOrder(siblings[i - 1], siblings[i]);
+}
+
+bool TCustomComboBox::TabStop() const
+{
+    return focusPolicy() & Qt::TabFocus;
+}
+
+void TCustomComboBox::SetTabStop(bool on)
+{
+    const int policy = on ? (focusPolicy() | Qt::TabFocus) : (focusPolicy() & ~Qt::TabFocus);
+    setFocusPolicy(static_cast<Qt::FocusPolicy>(policy));
+}
+
+bool TCustomComboBox::Visible() const
+{
+    return !isHidden();
+}
+void TCustomComboBox::SetVisible(bool on)
+{
+    setVisible(on);
+}
+QString TCustomComboBox::Name() const
+{
+    return objectName();
+}
+void TCustomComboBox::SetName(const QString &name)
+{
+    setObjectName(name);
+}
+int TCustomComboBox::Tag() const
+{
+    return d->tag;
+}
+void TCustomComboBox::SetTag(int tag)
+{
+    d->tag = tag;
+}
+int TCustomComboBox::Left() const
+{
+    return x();
+}
+void TCustomComboBox::SetLeft(int left)
+{
+    move(left, y());
+}
+int TCustomComboBox::Top() const
+{
+    return y();
+}
+void TCustomComboBox::SetTop(int top)
+{
+    move(x(), top);
+}
+int TCustomComboBox::Width() const
+{
+    return width();
+}
+void TCustomComboBox::SetWidth(int width)
+{
+    resize(width, height());
+}
+int TCustomComboBox::Height() const
+{
+    return height();
+}
+void TCustomComboBox::SetHeight(int height)
+{
+    resize(width(), height);
+}
+Qt::CursorShape TCustomComboBox::Cursor() const
+{
+    return cursor().shape();
+}
+void TCustomComboBox::SetCursor(Qt::CursorShape shape)
+{
+    setCursor(QCursor(shape));
+}
+QString TCustomComboBox::Hint() const
+{
+    return d->hint;
+}
+
+void TCustomComboBox::SetHint(const QString &hint)
+{
+    d->hint = hint;
+    setToolTip(hint);
+}
+
+int TCustomComboBox::HelpContext() const
+{
+    return d->helpContext;
+}
+void TCustomComboBox::SetHelpContext(int context)
+{
+    d->helpContext = context;
+}
