@@ -2,7 +2,8 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Test Widgets)
 
 foreach(suite tst_tkalendo_list tst_tkalendo_input)
-    add_executable(${suite} ${suite}.cpp tst_tkalendo_fixture.h)
+    add_executable(${suite} ${CMAKE_CURRENT_LIST_DIR}/${suite}.cpp
+                   ${CMAKE_CURRENT_LIST_DIR}/tst_tkalendo_fixture.h)
     set_target_properties(${suite} PROPERTIES AUTOMOC ON)
     target_link_libraries(${suite} PRIVATE Kalendo::Widgets Qt6::Test kalendo_warnings)
     add_test(NAME ${suite} COMMAND ${suite})

@@ -145,7 +145,13 @@ void tst_TKalendoInput::typingFilter()
     clearByKeys();
     QByteArray keys;
     k->OnKeyPress = [&keys](QObject *, char &key) { keys += key; };
-    QTest::keyClicks(focusWidget(), typed);
+    for (const QChar c : typed) {
+        if (c.unicode() < 128) // keyClicks takes ASCII only
+            QTest::keyClick(focusWidget(), char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, focusWidget(), Qt::Key(c.toUpper().unicode()),
+                QString(c), Qt::NoModifier);
+    }
     QCOMPARE(k->Text(), text);
     QCOMPARE(keys, seen);
 }
@@ -213,7 +219,13 @@ void tst_TKalendoInput::contextMenuPasteIsJudgedOnLeaving()
     QApplication::sendEvent(edit, &event);
     QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    QAction *paste = menu->findChild<QAction *>("edit-paste");
+    // Qt 6.4 names none of the menu's actions; the shortcut in the text tells.
+    const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text().endsWith(pasteKeys))
+            paste = action;
+    }
     QVERIFY(paste && paste->isEnabled());
     paste->trigger();
     menu->close();
@@ -263,13 +275,17 @@ void tst_TKalendoInput::caretKeysStripTheSuffix()
     QVERIFY(tabInto(*window));
     QCOMPARE(k->Text(), u"05.03.2024 (Di)");
     quint16 seenKey = 0;
+    QString seenText;
     k->OnKeyDown = [&](QObject *, quint16 &code, TShiftState) {
-        seenKey = code;
-        QCOMPARE(k->Text(), u"05.03.2024"); // the handler sees the stripped text
+        if (code >= 35 && code <= 40) { // not the modifier keys' own key-downs
+            seenKey = code;
+            seenText = k->Text();
+        }
     };
     QTest::keyClick(focusWidget(), Qt::Key(key), modifiers);
     QCOMPARE(k->Text(), u"05.03.2024");
-    QVERIFY(seenKey >= 35 && seenKey <= 39);
+    QVERIFY(seenKey == 35 || seenKey == 36 || seenKey == 37 || seenKey == 39);
+    QCOMPARE(seenText, u"05.03.2024"); // the handler sees the stripped text
     if (cursor >= 0)
         QCOMPARE(k->lineEdit()->cursorPosition(), cursor);
     QCOMPARE(k->lineEdit()->selectedText(), selected);
@@ -292,7 +308,7 @@ void tst_TKalendoInput::caretKeyOnBareTextDoesNotRewrite()
     QTest::keyClick(focusWidget(), Qt::Key_Left);
     QCOMPARE(k->lineEdit()->cursorPosition(), 2);
     QTest::keyClick(focusWidget(), Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(k->lineEdit()->selectedText(), u"03.2024");
+    QCOMPARE(k->lineEdit()->selectedText(), u".03.2024");
 
     // A text with " (" whose stripped form is equal: "(" without the blank.
     k->SetText("05.03.2024(Di)");

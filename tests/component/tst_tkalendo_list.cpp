@@ -341,9 +341,23 @@ void tst_TKalendoList::maxLengthIsThePatternLength()
     QCOMPARE(k->MaxLength(), 8);
 }
 
+// With Sorted the list is in text order and position _DayScope holds some
+// other day: the control selects that position and takes its date anyway.
 void tst_TKalendoList::sortedListIsLeftAlone()
 {
-    QSKIP("the base offers no Sorted property yet");
+    Window window;
+    QVERIFY(showAndActivate(window));
+    TKalendo *k = window.kalendo;
+    k->SetSorted(true);
+    k->RebuildDateList();
+    const QStringList listed = items(*k);
+    QCOMPARE(listed.size(), 15);
+    QVERIFY(std::is_sorted(listed.begin(), listed.end()));
+    QCOMPARE(listed.first(), u"01.03.2024 (Fr)");
+    QCOMPARE(listed.last(), u"29.02.2024 (Do)");
+    QCOMPARE(k->ItemIndex(), 7);
+    QCOMPARE(k->Text(), u"08.03.2024 (Fr)");
+    QCOMPARE(k->Date(), double(kToday + 3));
 }
 
 void tst_TKalendoList::styleSwitchKeepsItemsDropsSelection()
@@ -405,7 +419,7 @@ void tst_TKalendoList::withoutParentInvalidOperation()
         QVERIFY(!k.DisplayWeekday());
         break;
     }
-    QCOMPARE(k.ItemsCount(), 0);
+    QCOMPARE(k.count(), 0); // ItemsCount itself needs the window
     QCOMPARE(k.Text(), u"05.03.2024 (Di)");
     QCOMPARE(k.Date(), kNow);
     QCOMPARE(date.count(), 0);
@@ -482,7 +496,7 @@ void tst_TKalendoList::tooManyDaysOutOfResourcesKeepsPartialState()
     QVERIFY_THROWS_EXCEPTION(EOutOfResources, k->SetDayScope(scope));
     QCOMPARE(k->DayScope(), scope);
     QCOMPARE(k->ItemsCount(), TCustomComboBox::ItemCapacity);
-    QCOMPARE(k->ItemsGet(0), expectedText(kNow + 1 - scope));
+    QCOMPARE(k->ItemsGet(0), expectedText(kToday + 1 - scope));
     QCOMPARE(k->ItemsGet(TCustomComboBox::ItemCapacity - 1), expectedText(kNow + scope));
     QCOMPARE(k->ItemIndex(), -1);
     QCOMPARE(k->Text(), u"05.03.2024 (Di)");
