@@ -19,7 +19,11 @@ set_target_properties(KalendoDemo PROPERTIES
     AUTOMOC ON
     AUTOUIC ON
     AUTOUIC_OPTIONS "--connections=string")
-target_include_directories(KalendoDemo PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+# The window headers derive from their uic classes: users need the generated
+# headers too.
+target_include_directories(KalendoDemo PUBLIC
+    ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_BINARY_DIR}/KalendoDemo_autogen/include)
 target_link_libraries(KalendoDemo
     PUBLIC Kalendo::Platform Kalendo::Widgets Qt6::Widgets
     PRIVATE kalendo_warnings)

@@ -23,15 +23,6 @@ constexpr std::array<std::string_view, 4> RelativeDayNames { "Today", "Tomorrow"
 
 const QString LineBreak = QStringLiteral("\r\n");
 
-// Qt's setFocus silently does nothing for a control that cannot take the
-// focus; the window treats that as an error, reported like any other.
-void FocusControl(QWidget *control)
-{
-    if (!control->isVisible() || !control->isEnabled() || !control->window()->isVisible())
-        throw EInvalidOperation("Cannot focus a disabled or invisible window");
-    control->setFocus(Qt::OtherFocusReason);
-}
-
 } // namespace
 
 TForm2::TForm2(QWidget *owner)
@@ -156,7 +147,9 @@ void TForm2::Kalendo1Exit(QObject * /*Sender*/)
         + LineBreak + QStringLiteral("This message appears, because") + LineBreak
         + QStringLiteral("\"immediately check for valid date\"") + LineBreak
         + QStringLiteral("is checked."));
-    FocusControl(Kalendo1); // abandons the focus change that caused the leave
+    // Raises when the control cannot take the focus; abandons the focus change
+    // that caused the leave.
+    FocusControl(Kalendo1);
 }
 
 void TForm2::ButtonExitClick(QObject * /*Sender*/)
