@@ -65,13 +65,20 @@ void TKalendoPlugin::initialize(QDesignerFormEditorInterface *)
 
 QWidget *TKalendoPlugin::createWidget(QWidget *parent)
 {
-    auto *kalendo = new TKalendo(parent);
-    // Designer also creates a parentless instance to read the default values;
-    // that one cannot hold a list. Nothing thrown may reach Designer.
-    if (parent) {
-        try {
-            kalendo->RebuildDateList();
-        } catch (const std::exception &) { }
+    if (!parent) {
+        // Designer makes a parentless instance to read every property's
+        // default value, and the list properties need a parent window. A
+        // hidden holder stands in; it goes when Designer deletes the control.
+        auto *holder = new QWidget;
+        auto *kalendo = new TKalendo(holder);
+        QObject::connect(kalendo, &QObject::destroyed, holder, &QObject::deleteLater);
+        return kalendo;
     }
+    auto *kalendo = new TKalendo(parent);
+    // The form shows the days the control will list at run time. Nothing
+    // thrown may reach Designer.
+    try {
+        kalendo->RebuildDateList();
+    } catch (const std::exception &) { }
     return kalendo;
 }

@@ -24,8 +24,8 @@ public:
     QString domXml() const override;
     bool isInitialized() const override;
     void initialize(QDesignerFormEditorInterface *core) override;
-    /// A TKalendo on the parent; with a parent its list is filled, so the form
-    /// shows the days it will list at run time.
+    /// A TKalendo on the parent, its list filled. Without a parent (Designer's
+    /// instance for default values) it sits on a hidden holder, its list empty.
     QWidget *createWidget(QWidget *parent) override;
 
 private:

@@ -1,10 +1,12 @@
 // The Designer plugin as Designer uses it: loaded from its file, asked for its
 // widget, and the widget's options written through the property system.
+#include <QComboBox>
 #include <QMetaProperty>
 #include <QPluginLoader>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
+#include <exception>
 #include <kalendo/datetext.h>
 #include <kalendo/tkalendo.h>
 #include <memory>
@@ -54,14 +56,24 @@ private Q_SLOTS:
         QCOMPARE(kalendo->ItemIndex(), 7);
     }
 
-    // Designer also makes a parentless instance to read the default values.
-    void createsAParentlessInstanceWithoutAList()
+    // Designer also makes a parentless instance and reads every property of
+    // it for the default values; nothing may throw there.
+    void readsEveryPropertyOfAParentlessInstance()
     {
         std::unique_ptr<QWidget> widget(plugin->createWidget(nullptr));
-        auto *kalendo = qobject_cast<TKalendo *>(widget.get());
-        QVERIFY(kalendo);
-        QCOMPARE(kalendo->ItemsCount(), 0);
-        QCOMPARE(kalendo->property("_DayScope").toInt(), 7);
+        QVERIFY(qobject_cast<TKalendo *>(widget.get()));
+        QCOMPARE(static_cast<QComboBox *>(widget.get())->count(), 0);
+        const QMetaObject *meta = widget->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            try {
+                property.read(widget.get());
+            } catch (const std::exception &e) {
+                QFAIL(qPrintable(u"%1 throws: %2"_s.arg(
+                    QLatin1String(property.name()), QLatin1String(e.what()))));
+            }
+        }
+        QCOMPARE(widget->property("_DayScope").toInt(), 7);
     }
 
     // Designer's property editor offers what is designable and writable, and
