@@ -172,7 +172,7 @@ void CheckRoundTrip(unsigned char shape, char separator, double value, int curre
 
     std::string pattern = shape & 0x40 ? " " : "";
     int expectedYear = 0;
-    const bool twoDigitYear = yearPart[2] == '\0';
+    const bool twoDigitYear = std::string_view(yearPart).size() <= 2;
     const int century = currentYear / 100 * 100;
     const int writtenYear = twoDigitYear ? year % 100 : year;
     expectedYear = writtenYear <= 99 ? writtenYear + century : writtenYear;
@@ -203,7 +203,9 @@ void CheckRoundTrip(unsigned char shape, char separator, double value, int curre
         expectedYear = currentYear;
         break;
     }
-    if (shape & 0x80)
+    // One separator may follow the last number; behind two numbers it would
+    // announce a third.
+    if ((shape & 0x80) && (shape & 3) != 3)
         pattern += "/ ";
 
     dateSettings().ShortDateFormat = pattern;

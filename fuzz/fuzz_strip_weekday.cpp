@@ -28,10 +28,6 @@ std::string_view ReferenceTrim(std::string_view s)
     return s;
 }
 
-// Markers within the first 255 characters have a defined result; a byte
-// offset below 255 lies there however the bytes before it are counted.
-constexpr std::size_t kDefinedMarkerOffset = 254;
-
 void CheckStrip(std::string_view text)
 {
     const std::string trimmed = TrimText(text);
@@ -43,8 +39,8 @@ void CheckStrip(std::string_view text)
         KALENDO_FUZZ_CHECK(stripped == text, text);
         return;
     }
-    if (marker <= kDefinedMarkerOffset)
-        KALENDO_FUZZ_CHECK(stripped == ReferenceTrim(text.substr(0, marker)), text);
+    // The library takes a marker far into the text the same way as a near one.
+    KALENDO_FUZZ_CHECK(stripped == ReferenceTrim(text.substr(0, marker)), text);
     KALENDO_FUZZ_CHECK(stripped.find(" (") == std::string::npos, text);
     KALENDO_FUZZ_CHECK(StripWeekday(stripped) == stripped, text);
 }
@@ -62,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (newline != std::string_view::npos) {
         const std::string_view dateText = input.substr(0, newline);
         const std::string_view dayName = input.substr(newline + 1);
-        if (dateText.find(" (") == std::string_view::npos
-            && dateText.size() <= kDefinedMarkerOffset) {
+        if (dateText.find(" (") == std::string_view::npos) {
             const std::string item = std::string(dateText) + " (" + std::string(dayName) + ")";
             KALENDO_FUZZ_CHECK(StripWeekday(item) == ReferenceTrim(dateText), item);
         }
