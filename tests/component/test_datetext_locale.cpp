@@ -1,0 +1,471 @@
+// The locale: translation of strftime patterns, and LoadDateSettings against
+// locales that the test compiles itself with localedef (LOCPATH), so that no
+// preinstalled compiled locale is needed.
+#include "strftimepattern.h"
+#include "test_datetext_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <langinfo.h>
+#include <locale.h>
+#include <map>
+
+namespace kalendo::test {
+namespace {
+
+using detail::HourFlags;
+
+// D_FMT, T_FMT and D_T_FMT as glibc 2.36 ships them (locale -k LC_TIME), and
+// what the settings make of them.
+struct LocaleCase
+{
+    const char *name; // the glibc locale, without the codeset
+    std::string dFmt, tFmt, dtFmt;
+    std::string shortDate;
+    std::optional<char> dateSeparator, timeSeparator;
+    HourFlags hours;
+    std::string shortTime, longTime, longDate;
+};
+
+const LocaleCase kLocales[] = {
+    { "C", "%m/%d/%y", "%H:%M:%S", "%a %b %e %H:%M:%S %Y", "mm/dd/yy", '/', ':', { true, false },
+        "hh:mm", "hh:mm:ss", "ddd mmm d yyyy" },
+    { "en_US", "%m/%d/%Y", "%r", "%a %d %b %Y %r %Z", "mm/dd/yyyy", '/', ':', { true, true },
+        "hh:mm AMPM", "hh:mm:ss AMPM", "ddd dd mmm yyyy" },
+    { "en_GB", "%d/%m/%y", "%T", "%a %d %b %Y %T %Z", "dd/mm/yy", '/', ':', { true, false },
+        "hh:mm", "hh:mm:ss", "ddd dd mmm yyyy" },
+    { "de_DE", "%d.%m.%Y", "%T", "%a %d %b %Y %T %Z", "dd.mm.yyyy", '.', ':', { true, false },
+        "hh:mm", "hh:mm:ss", "ddd dd mmm yyyy" },
+    { "fr_FR", "%d/%m/%Y", "%T", "%a %d %b %Y %T", "dd/mm/yyyy", '/', ':', { true, false }, "hh:mm",
+        "hh:mm:ss", "ddd dd mmm yyyy" },
+    { "ja_JP", "%Y\u5e74%m\u6708%d\u65e5", "%H\u6642%M\u5206%S\u79d2",
+        "%Y\u5e74%m\u6708%d\u65e5 %H\u6642%M\u5206%S\u79d2", "yyyy\u5e74mm\u6708dd\u65e5",
+        std::nullopt, std::nullopt, { true, false }, "hh:mm", "hh:mm:ss",
+        "yyyy\u5e74mm\u6708dd\u65e5" },
+    { "hu_HU", "%Y-%m-%d", "%H:%M:%S", "%Y. %b. %-e., %A, %H:%M:%S %Z", "yyyy-mm-dd", '-', ':',
+        { true, false }, "hh:mm", "hh:mm:ss", "yyyy. mmm. d., dddd" },
+    { "bg_BG", "%e.%m.%Y", "%k:%M:%S", "%x (%a) %X", "d.mm.yyyy", '.', ':', { false, false },
+        "h:mm", "h:mm:ss", "d.mm.yyyy (ddd)" },
+    { "fa_IR", "%Oy/%Om/%Od", "%OH:%OM:%OS", "\u202b%A %Oe %B %Oy\u060c %OH:%OM:%OS\u202c",
+        "yy/mm/dd", '/', ':', { true, false }, "hh:mm", "hh:mm:ss", "\u202bdddd d mmmm yy\u060c" },
+};
+
+class DateTextLocaleFormats : public ::testing::TestWithParam<LocaleCase>
+{
+};
+
+TEST_P(DateTextLocaleFormats, TranslateIntoThePatternLanguage)
+{
+    const LocaleCase &c = GetParam();
+    EXPECT_EQ(detail::StrftimeToPattern(c.dFmt), c.shortDate);
+    EXPECT_EQ(detail::DateSeparatorOf(c.dFmt), c.dateSeparator);
+    EXPECT_EQ(detail::TimeSeparatorOf(c.tFmt), c.timeSeparator);
+    const HourFlags hours = detail::HourFlagsOf(c.tFmt);
+    EXPECT_EQ(hours.leadingZero, c.hours.leadingZero);
+    EXPECT_EQ(hours.twelveHour, c.hours.twelveHour);
+    EXPECT_EQ(detail::BuildTimePattern(hours, false), c.shortTime);
+    EXPECT_EQ(detail::BuildTimePattern(hours, true), c.longTime);
+    EXPECT_EQ(detail::LongDatePattern(
+                  c.dtFmt, c.dFmt, c.dateSeparator.value_or('/'), c.timeSeparator.value_or(':')),
+        c.longDate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glibc, DateTextLocaleFormats, ::testing::ValuesIn(kLocales),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct TranslationCase
+{
+    const char *name;
+    std::string strftime;
+    std::string pattern;
+    std::optional<char> separator;
+};
+
+class DateTextTranslation : public ::testing::TestWithParam<TranslationCase>
+{
+};
+
+TEST_P(DateTextTranslation, WritesTheEquivalentPattern)
+{
+    EXPECT_EQ(detail::StrftimeToPattern(GetParam().strftime), GetParam().pattern);
+    EXPECT_EQ(detail::DateSeparatorOf(GetParam().strftime), GetParam().separator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateTextTranslation,
+    ::testing::Values(
+        TranslationCase { "every_conversion", "%d %e %m %y %Y %b %h %B %a %A %H %k %I %l %M %S %p",
+            "dd d mm yy yyyy mmm mmm mmmm ddd dddd hh h hh h nn ss AMPM", ' ' },
+        TranslationCase { "composite_D", "%D", "mm/dd/yy", '/' },
+        TranslationCase { "composite_F", "%F", "yyyy-mm-dd", '-' },
+        TranslationCase { "composites_T_R", "%T %R", "hh:nn:ss hh:nn", std::nullopt },
+        TranslationCase { "composite_r", "%r", "hh:nn:ss AMPM", std::nullopt },
+        TranslationCase { "percent", "%d%%%m", "dd%mm", '%' },
+        TranslationCase { "no_padding_flags", "%-d.%-m.%_Y %-H:%-M:%-S", "d.m.yyyy h:n:s", '.' },
+        TranslationCase { "zero_flag", "%0e.%0k", "dd.hh", std::nullopt },
+        TranslationCase { "modifiers_and_widths", "%Ey/%Om/%10d %^a", "yy/mm/dd ddd", '/' },
+        TranslationCase {
+            "letters_quoted", "%d de %B de %Y", "dd' de 'mmmm' de 'yyyy", std::nullopt },
+        TranslationCase { "quote_characters", "%d'%m\"%Y", "dd\"'\"mm'\"'yyyy", '\'' },
+        TranslationCase {
+            "slash_quoted_when_not_the_separator", "%d.%m.%Y/", "dd.mm.yyyy'/'", '.' },
+        TranslationCase { "same_runs_split_by_case", "%d%d%e%m%b", "ddDDdmmMMM", std::nullopt },
+        TranslationCase {
+            "unknown_conversions_dropped", "%Z%j%d.%G%m.%C%Y", "dd.mm.yyyy", std::nullopt },
+        TranslationCase { "unfinished_conversion_kept", "%d.%m.%", "dd.mm.%", '.' },
+        TranslationCase { "newline_and_tab", "%d%n%m%t", "dd\nmm\t", '\n' },
+        TranslationCase {
+            "multibyte_separator", "%d\u00b7%m\u00b7%Y", "dd\u00b7mm\u00b7yyyy", std::nullopt },
+        TranslationCase { "two_character_separator", "%d. %m. %Y", "dd. mm. yyyy", std::nullopt },
+        TranslationCase { "name_between", "%d %a %m", "dd ddd mm", std::nullopt },
+        TranslationCase { "weekday_first", "%a %d.%m.%Y", "ddd dd.mm.yyyy", '.' },
+        TranslationCase { "empty", "", "", std::nullopt }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A translated pattern writes the same text as strftime for the numeric
+// parts: checked by formatting, not by the pattern's spelling.
+TEST(DateTextTranslationOutput, QuotedLiteralsStayLiteral)
+{
+    const DateSettings saved = dateSettings();
+    dateSettings() = DateSettings {};
+    dateSettings().DateSeparator = '.';
+    const TDateTime value = Day(2024, 3, 5) + 0.75;
+    EXPECT_EQ(FormatDatePattern(detail::StrftimeToPattern("%d de %B de %Y"), value),
+        "05 de M\u00e4rz de 2024");
+    EXPECT_EQ(FormatDatePattern(detail::StrftimeToPattern("%d'%m\"%Y a/p %H:%M"), value),
+        "05'03\"2024 a/p 18:00");
+    EXPECT_EQ(FormatDatePattern(detail::StrftimeToPattern("%d%d%e%m%b"), value), "0505503M\u00e4r");
+    dateSettings() = saved;
+}
+
+/// Compiles locales into a directory of this process for LOCPATH.
+class LocaleCompiler
+{
+public:
+    static LocaleCompiler &instance()
+    {
+        static LocaleCompiler compiler;
+        return compiler;
+    }
+    ~LocaleCompiler()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    const std::string &path() const { return dir; }
+
+    /// Compiles "input" (a glibc locale name or a source file) with the
+    /// charmap into the directory as "name"; all of them side by side.
+    bool compile(const std::map<std::string, std::pair<std::string, std::string>> &locales)
+    {
+        std::string command;
+        for (const auto &[name, source] : locales) {
+            if (std::filesystem::exists(dir + "/" + name + "/LC_TIME"))
+                continue;
+            command += "localedef -c -i '" + source.first + "' -f '" + source.second + "' '" + dir
+                + "/" + name + "' >/dev/null 2>&1 & ";
+        }
+        if (!command.empty() && std::system((command + "wait").c_str()) != 0)
+            return false;
+        for (const auto &entry : locales)
+            if (!std::filesystem::exists(dir + "/" + entry.first + "/LC_TIME"))
+                return false;
+        return true;
+    }
+
+private:
+    LocaleCompiler()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kalendo-locales-XXXXXX");
+        if (mkdtemp(pattern.data()))
+            dir = pattern;
+    }
+    std::string dir;
+};
+
+/// A locale of our own: a two-character date separator, a 12-hour clock
+/// without leading zero and '.' as time separator, a date-time format without
+/// a date, and a decimal point that is no ASCII character.
+std::string WriteTestLocaleSource(const std::string &dir)
+{
+    const std::string path = dir + "/kalendo_TEST.src";
+    std::ofstream out(path);
+    for (const char *category :
+        { "LC_CTYPE", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES", "LC_PAPER", "LC_NAME",
+            "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION" })
+        out << category << "\ncopy \"de_DE\"\nEND " << category << "\n";
+    out << R"(LC_NUMERIC
+decimal_point "<U00B7>"
+thousands_sep ""
+grouping 3;3
+END LC_NUMERIC
+LC_TIME
+abday "Son";"Mon";"Die";"Mit";"Don";"Fre";"Sam"
+day "Sonntag";"Montag";"Dienstag";"Mittwoch";"Donnerstag";"Freitag";"Samstag"
+abmon "Jan";"Feb";"M<U00E4>r";"Apr";"Mai";"Jun";"Jul";"Aug";"Sep";"Okt";"Nov";"Dez"
+mon "Januar";"Februar";"M<U00E4>rz";"April";"Mai";"Juni";"Juli";"August";"September";"Oktober";"November";"Dezember"
+d_t_fmt "%H:%M"
+d_fmt "%d. %m. %Y"
+t_fmt "%l.%M %p"
+am_pm "vorm.";"nachm."
+t_fmt_ampm "%l.%M %p"
+END LC_TIME
+)";
+    return path;
+}
+
+class DateTextLoad : public DateTextTest
+{
+protected:
+    void SetUp() override
+    {
+        DateTextTest::SetUp();
+        for (const char *variable : kVariables) {
+            const char *value = std::getenv(variable);
+            savedEnvironment.emplace_back(
+                variable, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(variable);
+        }
+        LocaleCompiler &compiler = LocaleCompiler::instance();
+        ASSERT_FALSE(compiler.path().empty()) << "no temporary directory";
+        setenv("LOCPATH", compiler.path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        for (const auto &[variable, value] : savedEnvironment) {
+            if (value)
+                setenv(variable, value->c_str(), 1);
+            else
+                unsetenv(variable);
+        }
+        DateTextTest::TearDown();
+    }
+
+    /// Compiles the named glibc locales (and "kalendo_TEST") as NAME.UTF-8,
+    /// plus de_DE.ISO-8859-1 when asked for.
+    static void Compile(std::initializer_list<std::string> names)
+    {
+        LocaleCompiler &compiler = LocaleCompiler::instance();
+        std::map<std::string, std::pair<std::string, std::string>> locales;
+        for (const std::string &name : names) {
+            if (name == "de_DE.ISO-8859-1")
+                locales[name] = { "de_DE", "ISO-8859-1" };
+            else if (name == "kalendo_TEST")
+                locales[name + ".UTF-8"] = { WriteTestLocaleSource(compiler.path()), "UTF-8" };
+            else
+                locales[name + ".UTF-8"] = { name, "UTF-8" };
+        }
+        ASSERT_TRUE(compiler.compile(locales))
+            << "localedef failed (the locales package provides it and /usr/share/i18n)";
+    }
+
+    static constexpr const char *kVariables[]
+        = { "LC_ALL", "LC_TIME", "LC_NUMERIC", "LANG", "LOCPATH" };
+
+private:
+    std::vector<std::pair<const char *, std::optional<std::string>>> savedEnvironment;
+};
+
+// The table above holds what glibc really ships: compiled here and read back.
+TEST_F(DateTextLoad, LocaleTableHoldsTheRealStrings)
+{
+    std::vector<std::string> names;
+    for (const LocaleCase &c : kLocales)
+        if (std::string(c.name) != "C")
+            names.push_back(c.name);
+    Compile({ names[0], names[1], names[2], names[3], names[4], names[5], names[6], names[7] });
+    for (const LocaleCase &c : kLocales) {
+        const std::string name = std::string(c.name) == "C" ? "C" : std::string(c.name) + ".UTF-8";
+        const locale_t locale = newlocale(LC_TIME_MASK, name.c_str(), locale_t(nullptr));
+        ASSERT_NE(locale, locale_t(nullptr)) << name;
+        EXPECT_EQ(nl_langinfo_l(D_FMT, locale), c.dFmt) << name;
+        EXPECT_EQ(nl_langinfo_l(T_FMT, locale), c.tFmt) << name;
+        EXPECT_EQ(nl_langinfo_l(D_T_FMT, locale), c.dtFmt) << name;
+        freelocale(locale);
+    }
+}
+
+TEST_F(DateTextLoad, GermanLocale)
+{
+    Compile({ "de_DE" });
+    setenv("LANG", "de_DE.UTF-8", 1);
+    LoadDateSettings();
+    const DateSettings &s = dateSettings();
+    EXPECT_EQ(s.ShortDateFormat, "dd.mm.yyyy");
+    EXPECT_EQ(s.DateSeparator, '.');
+    EXPECT_EQ(s.LongDateFormat, "ddd dd mmm yyyy");
+    EXPECT_EQ(s.TimeSeparator, ':');
+    EXPECT_EQ(s.ShortTimeFormat, "hh:mm");
+    EXPECT_EQ(s.LongTimeFormat, "hh:mm:ss");
+    EXPECT_EQ(s.TimeAMString, ""); // supplied, though empty
+    EXPECT_EQ(s.TimePMString, "");
+    EXPECT_EQ(s.DecimalSeparator, ',');
+    EXPECT_EQ(s.ShortDayNames, (NameList<7> { { "So", "Mo", "Di", "Mi", "Do", "Fr", "Sa" } }));
+    EXPECT_EQ(s.LongDayNames[1], "Sonntag");
+    EXPECT_EQ(s.LongDayNames[7], "Samstag");
+    EXPECT_EQ(s.ShortMonthNames[3], "M\u00e4r");
+    EXPECT_EQ(s.LongMonthNames[12], "Dezember");
+    const TDateTime value = Day(2024, 3, 5) + 0.75;
+    EXPECT_EQ(FormatDatePattern(s.ShortDateFormat, value), "05.03.2024");
+    EXPECT_EQ(FormatDatePattern("c", value), "05.03.2024 18:00:00");
+    EXPECT_EQ(ParseShortDate("5.3.2024"), Day(2024, 3, 5));
+}
+
+TEST_F(DateTextLoad, AmericanLocaleHasTheTwelveHourClock)
+{
+    Compile({ "en_US" });
+    setenv("LANG", "en_US.UTF-8", 1);
+    LoadDateSettings();
+    const DateSettings &s = dateSettings();
+    EXPECT_EQ(s.ShortDateFormat, "mm/dd/yyyy");
+    EXPECT_EQ(s.DateSeparator, '/');
+    EXPECT_EQ(s.ShortTimeFormat, "hh:mm AMPM");
+    EXPECT_EQ(s.LongTimeFormat, "hh:mm:ss AMPM");
+    EXPECT_EQ(s.TimeAMString, "AM");
+    EXPECT_EQ(s.TimePMString, "PM");
+    EXPECT_EQ(s.DecimalSeparator, '.');
+    EXPECT_EQ(s.ShortDayNames[1], "Sun");
+    EXPECT_EQ(s.LongMonthNames[3], "March");
+    EXPECT_EQ(FormatDatePattern("ddddd t", Day(2024, 3, 5) + 0.75), "03/05/2024 06:00 PM");
+    EXPECT_EQ(ParseShortDate("3/5/2024"), Day(2024, 3, 5));
+}
+
+TEST_F(DateTextLoad, JapaneseLocaleKeepsItsPatternAndFallsBackForTheSeparator)
+{
+    Compile({ "ja_JP" });
+    setenv("LC_TIME", "ja_JP.UTF-8", 1);
+    LoadDateSettings();
+    const DateSettings &s = dateSettings();
+    EXPECT_EQ(s.ShortDateFormat, "yyyy\u5e74mm\u6708dd\u65e5");
+    EXPECT_EQ(s.DateSeparator, '/');
+    EXPECT_EQ(s.TimeSeparator, ':');
+    EXPECT_EQ(s.ShortDayNames[1], "\u65e5");
+    EXPECT_EQ(s.TimeAMString, "\u5348\u524d");
+    EXPECT_EQ(FormatDatePattern(s.ShortDateFormat, Day(2024, 3, 5)), "2024\u5e7403\u670805\u65e5");
+}
+
+TEST_F(DateTextLoad, CLocaleIsARealLocale)
+{
+    // No variable set: the process runs in the C locale.
+    LoadDateSettings();
+    const DateSettings &s = dateSettings();
+    EXPECT_EQ(s.ShortDateFormat, "mm/dd/yy");
+    EXPECT_EQ(s.DateSeparator, '/');
+    EXPECT_EQ(s.LongDateFormat, "ddd mmm d yyyy");
+    EXPECT_EQ(s.ShortTimeFormat, "hh:mm");
+    EXPECT_EQ(s.LongTimeFormat, "hh:mm:ss");
+    EXPECT_EQ(s.TimeAMString, "AM");
+    EXPECT_EQ(
+        s.ShortDayNames, (NameList<7> { { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" } }));
+    EXPECT_EQ(s.LongMonthNames[1], "January");
+    EXPECT_EQ(s.DecimalSeparator, '.');
+}
+
+TEST_F(DateTextLoad, UnknownLocaleGivesEveryFallback)
+{
+    DateSettings &s = dateSettings();
+    s.ShortDateFormat = "x";
+    s.DateSeparator = '-';
+    s.ShortDayNames[1] = "Q";
+    s.LongMonthNames[3] = "Q";
+    s.ShortTimeFormat = "x";
+    s.DecimalSeparator = ',';
+    setenv("LANG", "xx_YY.UTF-8", 1);
+    LoadDateSettings();
+    EXPECT_EQ(dateSettings(), DateSettings {});
+}
+
+TEST_F(DateTextLoad, UnreadableValuesFallBackOneByOne)
+{
+    Compile({ "kalendo_TEST" });
+    setenv("LC_ALL", "kalendo_TEST.UTF-8", 1);
+    LoadDateSettings();
+    const DateSettings &s = dateSettings();
+    EXPECT_EQ(s.ShortDateFormat, "dd. mm. yyyy"); // the pattern itself is readable
+    EXPECT_EQ(s.DateSeparator, '/'); // ". " is not one character
+    EXPECT_EQ(s.LongDateFormat, "mmmm d, yyyy"); // no date in D_T_FMT
+    EXPECT_EQ(s.TimeSeparator, '.');
+    EXPECT_EQ(s.ShortTimeFormat, "h:mm AMPM");
+    EXPECT_EQ(s.LongTimeFormat, "h:mm:ss AMPM");
+    EXPECT_EQ(s.TimeAMString, "vorm.");
+    EXPECT_EQ(s.TimePMString, "nachm.");
+    EXPECT_EQ(s.DecimalSeparator, '.'); // U+00B7 is not ASCII
+    EXPECT_EQ(s.ShortDayNames[1], "Son");
+    EXPECT_EQ(FormatDatePattern("t", Day(2024, 3, 5) + 0.75), "6.00 nachm.");
+}
+
+TEST_F(DateTextLoad, NamesOfAnotherCharacterSetBecomeUtf8)
+{
+    Compile({ "de_DE.ISO-8859-1" });
+    setenv("LANG", "de_DE.ISO-8859-1", 1);
+    LoadDateSettings();
+    EXPECT_EQ(dateSettings().ShortMonthNames[3], "M\u00e4r");
+    EXPECT_EQ(dateSettings().LongMonthNames[3], "M\u00e4rz");
+    EXPECT_EQ(dateSettings().ShortDateFormat, "dd.mm.yyyy");
+}
+
+struct PrecedenceCase
+{
+    const char *name;
+    const char *lcAll, *lcTime, *lcNumeric, *lang;
+    const char *shortDate;
+    char decimal;
+};
+
+class DateTextLoadPrecedence : public DateTextLoad,
+                               public ::testing::WithParamInterface<PrecedenceCase>
+{
+};
+
+TEST_P(DateTextLoadPrecedence, LcAllThenCategoryThenLang)
+{
+    Compile({ "de_DE", "en_US" });
+    const PrecedenceCase &c = GetParam();
+    const std::pair<const char *, const char *> variables[] = { { "LC_ALL", c.lcAll },
+        { "LC_TIME", c.lcTime }, { "LC_NUMERIC", c.lcNumeric }, { "LANG", c.lang } };
+    for (const auto &[variable, value] : variables)
+        if (value)
+            setenv(variable, value, 1);
+    LoadDateSettings();
+    EXPECT_EQ(dateSettings().ShortDateFormat, c.shortDate);
+    EXPECT_EQ(dateSettings().DecimalSeparator, c.decimal);
+}
+
+constexpr const char *kDe = "de_DE.UTF-8";
+constexpr const char *kUs = "en_US.UTF-8";
+
+INSTANTIATE_TEST_SUITE_P(Table, DateTextLoadPrecedence,
+    ::testing::Values(
+        PrecedenceCase { "lang_only", nullptr, nullptr, nullptr, kDe, "dd.mm.yyyy", ',' },
+        PrecedenceCase { "lc_time_over_lang", nullptr, kUs, nullptr, kDe, "mm/dd/yyyy", ',' },
+        PrecedenceCase { "lc_all_over_all", "C", kUs, kDe, kDe, "mm/dd/yy", '.' },
+        PrecedenceCase { "empty_lc_all_ignored", "", kDe, nullptr, kUs, "dd.mm.yyyy", '.' },
+        PrecedenceCase { "numbers_on_their_own", nullptr, nullptr, kDe, kUs, "mm/dd/yyyy", ',' },
+        PrecedenceCase {
+            "unknown_time_locale_only", nullptr, "xx_YY", nullptr, kDe, "m/d/yy", ',' }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DateTextLoad, ReloadReplacesPatternsButKeepsTheNames)
+{
+    Compile({ "de_DE", "en_US" });
+    setenv("LANG", kDe, 1);
+    LoadDateSettings();
+    DateSettings &s = dateSettings();
+    s.ShortDateFormat = "yyyy";
+    s.DateSeparator = '-';
+    s.ShortDayNames[1] = "Q";
+    setenv("LANG", kUs, 1);
+    ReloadDateSettings();
+    EXPECT_EQ(s.ShortDateFormat, "mm/dd/yyyy");
+    EXPECT_EQ(s.DateSeparator, '/');
+    EXPECT_EQ(s.ShortTimeFormat, "hh:mm AMPM");
+    EXPECT_EQ(s.TimeAMString, "AM");
+    EXPECT_EQ(s.DecimalSeparator, '.');
+    EXPECT_EQ(s.ShortDayNames[1], "Q");
+    EXPECT_EQ(s.ShortDayNames[2], "Mo");
+    EXPECT_EQ(s.LongMonthNames[3], "M\u00e4rz");
+}
+
+} // namespace
+} // namespace kalendo::test
