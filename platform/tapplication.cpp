@@ -52,6 +52,7 @@ struct TApplication::Private
     QList<QPointer<TForm>> forms;
     bool terminated = false;
     bool quitPosted = false;
+    bool running = false; // Run's loop is running
     bool showHint = true;
     QSocketNotifier *signalNotifier = nullptr;
 
@@ -234,7 +235,9 @@ int TApplication::Run()
             main->raise();
             main->activateWindow();
         }
+        d->running = true;
         exec();
+        d->running = false;
     }
     DestroyForms();
     return 0;
@@ -247,13 +250,20 @@ void TApplication::Terminate()
         if (form->Modal())
             form->SetModalResult(mrCancel);
     }
-    if (d->quitPosted)
+    // Outside Run there is no loop to end: Run will not start one.
+    if (!d->running || d->quitPosted)
         return;
     d->quitPosted = true;
-    // Posted, so that the handler in hand finishes first; the loop that takes
-    // the request ends.
+    // Posted, so that the handler in hand finishes first. Like the desktop's
+    // quit message it ends every loop that runs: message boxes, modal forms,
+    // then Run's.
     QMetaObject::invokeMethod(
-        this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (d->running)
+                QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
 }
 
 bool TApplication::Terminated() const
@@ -280,6 +290,9 @@ void TApplication::DestroyForms()
         if (form)
             form->Free();
     }
+    // With its forms gone the application is back where it started.
+    d->terminated = false;
+    d->quitPosted = false;
 }
 
 bool TApplication::ShowHint() const

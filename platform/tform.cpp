@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <kalendo/handlerguard.h>
@@ -25,6 +26,19 @@ struct TForm::Private
     bool modal = false;
     int modalResult = mrNone;
     QEventLoop *modalLoop = nullptr;
+
+    // Centred on the screen: left = (screen width - window width) div 2, top
+    // likewise, each at least 0; the window's outer size counts.
+    void centre(TForm *form)
+    {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->geometry();
+        const QSize outer = form->frameGeometry().size();
+        form->move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+            area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    }
 
     static QList<QWidget *> focusChain(const TForm *form)
     {
@@ -375,15 +389,13 @@ void TForm::showEvent(QShowEvent *event)
     RefreshTabOrder();
     if (!d->shownOnce) {
         d->shownOnce = true;
-        // Centred on the screen: left = (screen width - window width) div 2,
-        // top likewise, each at least 0.
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (screen) {
-            const QRect area = screen->geometry();
-            const QSize outer = frameGeometry().size();
-            const int left = std::max(0, (area.width() - outer.width()) / 2);
-            const int top = std::max(0, (area.height() - outer.height()) / 2);
-            move(area.x() + left, area.y() + top);
-        }
+        d->centre(this);
+        // The frame's size is known only once the window is mapped; centre
+        // again with it, unless the window has been moved meanwhile.
+        const QPoint placed = pos();
+        QTimer::singleShot(0, this, [this, placed] {
+            if (pos() == placed)
+                d->centre(this);
+        });
     }
 }

@@ -74,8 +74,9 @@ public:
     /// Returns 0, the process's exit code. Returns at once when Terminate was
     /// called before.
     int Run();
-    /// Posts a quit request: the loop that takes it ends. A form shown modally
-    /// gets the cancel code, so its ShowModal returns first.
+    /// Posts a quit request: the loops that run end, innermost first, like the
+    /// desktop's quit message (a form shown modally gets the cancel code first).
+    /// Before Run it only marks the application, and Run then returns at once.
     void Terminate();
     /// Whether Terminate has been called.
     bool Terminated() const;
@@ -86,7 +87,8 @@ public:
     void ShowException(std::exception_ptr error);
 
     /// Destroys the owned forms, last created first, each through TForm::Free
-    /// (OnDestroy runs first). Run calls it after the loop.
+    /// (OnDestroy runs first). Run calls it after the loop. Afterwards the
+    /// application is as before its first CreateForm (Terminated false).
     void DestroyForms();
 
     /// Whether tooltips are shown at all (on by default); see TForm::ShowHint.

@@ -1,0 +1,15 @@
+# Tests of the application and window layer (platform/): one QTest binary per
+# class, headless.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
+
+function(kalendo_platform_test name)
+    add_executable(${name} ${name}.cpp ${ARGN})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE Kalendo::Platform Qt6::Test kalendo_warnings)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+kalendo_platform_test(tst_floattostr)
+kalendo_platform_test(tst_tapplication)
