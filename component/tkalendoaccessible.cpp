@@ -8,10 +8,21 @@
 #include <exception>
 #include <kalendo/datetext.h>
 #include <kalendo/tkalendo.h>
+#include <utility>
 
 namespace {
 
 const QString notValidStatement = QStringLiteral("The text is not a valid date");
+
+TKalendoAccessible::EventSink eventSink = nullptr;
+
+void sendEvent(QAccessibleEvent *event)
+{
+    if (eventSink)
+        eventSink(event);
+    else
+        QAccessible::updateAccessibility(event);
+}
 
 // The library announces itself: every application that links it gets the
 // interface without a call of its own.
@@ -70,10 +81,10 @@ struct TKalendoAccessible::Watch : QObject
         if (!kalendo)
             return;
         QAccessibleValueChangeEvent valueChanged(kalendo, kalendo->Text());
-        QAccessible::updateAccessibility(&valueChanged);
+        sendEvent(&valueChanged);
         if (descriptionToo) {
             QAccessibleEvent descriptionChanged(kalendo, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&descriptionChanged);
+            sendEvent(&descriptionChanged);
         }
     }
 };
@@ -92,6 +103,11 @@ QAccessibleInterface *TKalendoAccessible::create(const QString &className, QObje
     if (auto *kalendo = qobject_cast<TKalendo *>(object))
         return new TKalendoAccessible(kalendo);
     return nullptr;
+}
+
+TKalendoAccessible::EventSink TKalendoAccessible::setEventSink(EventSink sink)
+{
+    return std::exchange(eventSink, sink);
 }
 
 TKalendo *TKalendoAccessible::kalendo() const

@@ -25,6 +25,13 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
 
+    /// Where the interface sends its change events; nullptr (the default) is
+    /// QAccessible::updateAccessibility. Qt passes events on only while an
+    /// assistive technology is active, which the offscreen platform of the
+    /// tests never is, so they read the events here. Returns the previous sink.
+    using EventSink = void (*)(QAccessibleEvent *event);
+    static EventSink setEventSink(EventSink sink);
+
     /// The description for a text under the current date settings ("Tuesday,
     /// 5 March 2024"); the invalid-date statement when valid is false or the
     /// text holds no date.

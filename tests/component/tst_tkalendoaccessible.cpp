@@ -1,5 +1,7 @@
 // What a screen reader learns about TKalendo through QAccessible: name, value,
 // the date in words, and the announcement when validation rewrites the text.
+#include "tkalendoaccessible.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -79,7 +81,7 @@ private Q_SLOTS:
         s.LongMonthNames = { { "January", "February", "March", "April", "May", "June", "July",
             "August", "September", "October", "November", "December" } };
         kalendo::SetClock([] { return day5March2024 + 0.5; });
-        QAccessible::installUpdateHandler(&recordEvent);
+        TKalendoAccessible::setEventSink(&recordEvent);
     }
 
     void init()
