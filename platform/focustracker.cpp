@@ -56,9 +56,13 @@ void FocusTracker::focusChanged(QWidget * /*old*/, QWidget *now)
 {
     if (!now)
         return; // the application lost the focus: nothing left any control
-    const QPointer<QWidget> control = controlOf(now);
-    QWidget *window = control->window();
+    QWidget *control = controlOf(now);
+    changeActiveControl(control->window(), control);
+}
 
+void FocusTracker::changeActiveControl(QWidget *window, QWidget *target)
+{
+    const QPointer<QWidget> control = target;
     auto it = m_windows.find(window);
     if (it == m_windows.end()) {
         it = m_windows.insert(window, {});
@@ -89,6 +93,14 @@ void FocusTracker::focusChanged(QWidget * /*old*/, QWidget *now)
     // not even when the focus passed back through it.
     if (!exited || it->focusChangeCount != count)
         return;
+    // A handler that set the focus while its window was inactive (as a message
+    // box leaves it) made no focus change Qt reports now: it is one all the same.
+    if (QWidget *set = window->focusWidget()) {
+        if (QWidget *moved = controlOf(set); moved != control && moved->window() == window) {
+            changeActiveControl(window, moved);
+            return;
+        }
+    }
     it->entered = control;
     if (auto *combo = qobject_cast<TCustomComboBox *>(control.data()))
         combo->deliverEnter();

@@ -28,6 +28,7 @@ public:
 private:
     explicit FocusTracker(QObject *parent);
     void focusChanged(QWidget *old, QWidget *now);
+    void changeActiveControl(QWidget *window, QWidget *control);
     static QWidget *controlOf(QWidget *widget);
 
     struct WindowFocus
