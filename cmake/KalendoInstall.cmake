@@ -14,6 +14,9 @@ install(FILES component/include/kalendo/datetext.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kalendo COMPONENT library)
 
 if(TARGET KalendoWidgets)
+    # Finds Kalendo::DateText beside it in any prefix, also when a program or
+    # plugin elsewhere loads it.
+    set_target_properties(KalendoWidgets PROPERTIES INSTALL_RPATH "$ORIGIN")
     install(TARGETS KalendoWidgets EXPORT KalendoTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library

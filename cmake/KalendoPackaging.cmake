@@ -28,14 +28,14 @@ endif()
 # dpkg-shlibdeps cannot know about before it is installed.
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libkalendo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEV_DESCRIPTION "TKalendo date-entry combo box for Qt 6 Widgets (development)
- The libraries Kalendo::DateText and Kalendo::Widgets with their headers, the
- CMake package Kalendo and the Qt Designer plugin.")
+# CPack puts the summary line above each description.
+set(CPACK_DEBIAN_DEV_DESCRIPTION "The libraries Kalendo::DateText and Kalendo::Widgets \
+with their headers, the CMake package Kalendo and the Qt Designer plugin for TKalendo.")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libc6, libstdc++6, qt6-base-dev (>= 6.4)")
 
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME kalendo-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION x11)
-set(CPACK_DEBIAN_DEMO_DESCRIPTION "Demo program of the TKalendo date-entry combo box")
+set(CPACK_DEBIAN_DEMO_DESCRIPTION "The demo program of the TKalendo date-entry combo box.")
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS
     "libkalendo-dev (= ${PROJECT_VERSION}), libqt6widgets6 (>= 6.4), qt6-qpa-plugins")
 

@@ -75,6 +75,20 @@ if(WITH_DEMO)
     expect_field(kalendo-demo Depends "libkalendo-dev \\(= ${VERSION}\\)")
 endif()
 
+# Unpacked side by side (as dpkg would install them, in any root), the
+# program and the plugin find our libraries through their run paths alone.
+file(GLOB debs ${WORK_DIR}/*.deb)
+foreach(deb IN LISTS debs)
+    execute_process(COMMAND dpkg-deb -x ${deb} ${WORK_DIR}/root)
+endforeach()
+file(GLOB_RECURSE binaries ${WORK_DIR}/root/usr/bin/* ${WORK_DIR}/root/*/designer/*.so)
+foreach(binary IN LISTS binaries)
+    execute_process(COMMAND ldd ${binary} OUTPUT_VARIABLE libraries)
+    if(libraries MATCHES "(libkalendo[^ ]*) => not found")
+        string(APPEND failures "\n  ${binary} does not find ${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+
 if(failures)
     message(FATAL_ERROR "Debian packages incomplete:${failures}")
 endif()
