@@ -118,6 +118,14 @@ public:
 
     QString write(std::int64_t dayNo)
     {
+        QString text;
+        writeInto(text, dayNo);
+        return text;
+    }
+
+    /// Overwrites `text`; an unshared text with room takes no allocation.
+    void writeInto(QString &text, std::int64_t dayNo)
+    {
         const Civil date = civilFromDay(dayNo);
         const int weekday = weekdayOfDay(dayNo);
         char16_t *out = m_buffer.data();
@@ -156,8 +164,9 @@ public:
             out = append(out, m_shortDays[weekday - 1]);
             *out++ = u')';
         }
-        return QString(reinterpret_cast<const QChar *>(m_buffer.data()),
-            static_cast<qsizetype>(out - m_buffer.data()));
+        const auto size = static_cast<qsizetype>(out - m_buffer.data());
+        text.resize(size);
+        std::copy(m_buffer.data(), out, reinterpret_cast<char16_t *>(text.data()));
     }
 
 private:
@@ -288,14 +297,24 @@ std::optional<DayTextWriter> DayTextWriter::compile(
     if (displayWeekday && worstBytes + 3 + maxBytes(settings.ShortDayNames) > kBufferSize)
         return std::nullopt;
 
-    for (std::size_t i = 0; i < 7; ++i) {
-        writer.m_shortDays[i] = QString::fromStdString(settings.ShortDayNames.names[i]);
-        writer.m_longDays[i] = QString::fromStdString(settings.LongDayNames.names[i]);
-    }
-    for (std::size_t i = 0; i < 12; ++i) {
-        writer.m_shortMonths[i] = QString::fromStdString(settings.ShortMonthNames.names[i]);
-        writer.m_longMonths[i] = QString::fromStdString(settings.LongMonthNames.names[i]);
-    }
+    // Only the names in use are converted: a rebuild of a short list would
+    // otherwise spend more on them than on its items.
+    auto uses = [&writer](Kind kind) {
+        return std::any_of(writer.m_pieces.begin(), writer.m_pieces.end(),
+            [kind](const Piece &piece) { return piece.kind == kind; });
+    };
+    auto convert = [](auto &to, const auto &from) {
+        for (std::size_t i = 0; i < to.size(); ++i)
+            to[i] = QString::fromStdString(from.names[i]);
+    };
+    if (displayWeekday || uses(Kind::ShortDay))
+        convert(writer.m_shortDays, settings.ShortDayNames);
+    if (uses(Kind::LongDay))
+        convert(writer.m_longDays, settings.LongDayNames);
+    if (uses(Kind::ShortMonth))
+        convert(writer.m_shortMonths, settings.ShortMonthNames);
+    if (uses(Kind::LongMonth))
+        convert(writer.m_longMonths, settings.LongMonthNames);
     writer.m_suffix = displayWeekday;
     return writer;
 }
@@ -310,7 +329,16 @@ struct TKalendo::State
     int defaultRelativeToday = 0;
     bool displayWeekday = true;
     bool dateValid = true;
+
+    // The texts of the last rebuild, overwritten by the next one: the base
+    // copies them into its list, so their buffers can be reused.
+    QStringList texts;
 };
+
+namespace {
+// Lists longer than this are made afresh, not kept between rebuilds.
+constexpr qsizetype kKeptTexts = 2048;
+} // namespace
 
 TKalendo::TKalendo(QWidget *owner)
     : TCustomComboBox(owner)
@@ -411,9 +439,6 @@ void TKalendo::RebuildDateList()
     auto slowText = [&](std::int64_t index) {
         return QString::fromStdString(FormatDateText(compose(firstDay + index, now->msOfDay)));
     };
-    auto itemText = [&](std::int64_t index) {
-        return writer ? writer->write(firstDay + index) : slowText(index);
-    };
     // The compiled writer must agree with the interpreter; where it does not
     // (a setting it does not know of), every item goes the slow way.
     if (writer && count > 0) {
@@ -429,10 +454,17 @@ void TKalendo::RebuildDateList()
     // selected). At most one text beyond the capacity is made: the base keeps
     // what fits and refuses the rest with EOutOfResources.
     const std::int64_t made = std::min<std::int64_t>(count, std::int64_t { ItemCapacity } + 1);
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(made));
-    for (std::int64_t i = 0; i < made; ++i)
-        texts.append(itemText(i));
+    QStringList fresh;
+    QStringList &texts = made <= kKeptTexts ? d->texts : fresh;
+    texts.resize(static_cast<qsizetype>(made));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (writer)
+            writer->writeInto(texts[i], firstDay + i);
+        else
+            texts[i] = slowText(i);
+    }
+    if (made > kKeptTexts)
+        d->texts = QStringList();
     ReplaceItems(texts);
 
     // The default date sits at position _DayScope, unless the range was cut
