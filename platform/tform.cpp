@@ -63,6 +63,30 @@ struct TForm::Private
             || w->property("TabOrder").isValid();
     }
 
+    // The widgets that stand for the sequence's controls when Tab moves: the
+    // control itself, or its focusable children (a radio group's items).
+    QList<QWidget *> tabStops(const TForm *form)
+    {
+        sync(form);
+        QList<QWidget *> stops;
+        for (const QPointer<QWidget> &control : tabList) {
+            if (control->focusPolicy() != Qt::NoFocus) {
+                stops << control;
+                continue;
+            }
+            for (QWidget *w : control->findChildren<QWidget *>()) {
+                if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy() && !w->isWindow())
+                    stops << w;
+            }
+        }
+        return stops;
+    }
+
+    static bool isTabStop(const TForm *form, const QWidget *w)
+    {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(form) && w->isEnabled();
+    }
+
     void sync(const TForm *form)
     {
         tabList.removeIf([form](const QPointer<QWidget> &w) {
@@ -293,19 +317,34 @@ QList<QWidget *> TForm::TabSequence() const
 void TForm::RefreshTabOrder()
 {
     d->sync(this);
-    // Qt orders only widgets that take the focus, so each control stands in
-    // the chain for itself and its focusable children (a radio group's items).
-    const QList<QWidget *> chain = Private::focusChain(this);
-    QList<QWidget *> sequence;
-    for (const QPointer<QWidget> &control : d->tabList) {
-        for (QWidget *w : chain) {
-            if ((w == control || control->isAncestorOf(w)) && w->focusPolicy() != Qt::NoFocus
-                && !w->focusProxy())
-                sequence << w;
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab follow the form's own sequence. Qt's focus chain
+    // cannot hold it: QWidget::setTabOrder ignores widgets without focus (a
+    // radio group) and items created later land at the chain's end.
+    const QList<QWidget *> stops = d->tabStops(this);
+    QWidget *current = focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < stops.size() && current; ++i) {
+        if (stops[i] == current || stops[i]->isAncestorOf(current)
+            || current->focusProxy() == stops[i]) {
+            at = i;
+            break;
         }
     }
-    for (qsizetype i = 1; i < sequence.size(); ++i)
-        QWidget::setTabOrder(sequence[i - 1], sequence[i]);
+    const qsizetype n = stops.size();
+    for (qsizetype step = 1; step <= n; ++step) {
+        const qsizetype i
+            = at < 0 ? (next ? step - 1 : n - step) : ((at + (next ? step : -step)) % n + n) % n;
+        QWidget *candidate = stops[i];
+        if (Private::isTabStop(this, candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 TForm *TForm::FormOf(const QWidget *control)
@@ -370,6 +409,16 @@ void TForm::FinishLayout()
 
 bool TForm::event(QEvent *event)
 {
+    if (event->type() == QEvent::WindowActivate && !focusWidget()) {
+        // No active control yet: the first tab stop takes the focus (Qt would
+        // pick the first of its own chain right after this event).
+        for (QWidget *stop : d->tabStops(this)) {
+            if (Private::isTabStop(this, stop)) {
+                stop->setFocus(Qt::ActiveWindowFocusReason);
+                break;
+            }
+        }
+    }
     return QWidget::event(event);
 }
 

@@ -13,3 +13,8 @@ endfunction()
 
 kalendo_platform_test(tst_floattostr)
 kalendo_platform_test(tst_tapplication)
+kalendo_platform_test(tst_tform tst_tform.ui)
+# The same at twice the scale: nothing clipped, nothing out of order.
+add_test(NAME tst_tform_scale2 COMMAND tst_tform)
+set_tests_properties(tst_tform_scale2 PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 120)

@@ -110,8 +110,8 @@ public:
     void SetTabOrder(QWidget *control, int position);
     /// The tab sequence, first to last.
     QList<QWidget *> TabSequence() const;
-    /// Re-applies the tab sequence to Qt's focus chain; controls whose focusable
-    /// children change (a radio group's items) call it. Needs no call otherwise.
+    /// Takes in controls placed on the form since the last look and drops freed
+    /// ones; every tab order call does this itself.
     void RefreshTabOrder();
     /// The form that holds `control` (nullptr when it is on none).
     static TForm *FormOf(const QWidget *control);
@@ -148,6 +148,7 @@ protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Private;
