@@ -22,12 +22,6 @@ unsigned DaysInMonth(int year, unsigned month) noexcept
     return month == 2 && IsLeap(year) ? 29 : days[month - 1];
 }
 
-void AppendTwoDigits(std::string &out, unsigned value)
-{
-    out += static_cast<char>('0' + value / 10 % 10);
-    out += static_cast<char>('0' + value % 10);
-}
-
 } // namespace
 
 // Howard Hinnant's days_from_civil, moved to the library's epoch.
@@ -107,37 +101,41 @@ std::optional<double> ParseDdMmYyyy(std::string_view text) noexcept
 std::string FormatByPattern(std::string_view pattern, double value)
 {
     const Civil c = CivilFromDay(static_cast<int>(std::floor(value)));
-    std::string out;
-    for (std::size_t i = 0; i < pattern.size();) {
+    // Written into a buffer of the library's limit, one string made at the end.
+    char out[256 + 4];
+    std::size_t n = 0;
+    const auto two = [&](unsigned v) {
+        out[n++] = static_cast<char>('0' + v / 10 % 10);
+        out[n++] = static_cast<char>('0' + v % 10);
+    };
+    for (std::size_t i = 0; i < pattern.size() && n < 256;) {
         const char ch = pattern[i];
         std::size_t run = 1;
         while (i + run < pattern.size() && pattern[i + run] == ch)
             ++run;
+        i += run;
         switch (ch) {
         case 'd':
         case 'm': {
             const unsigned v = ch == 'd' ? c.day : c.month;
             if (run == 1 && v < 10)
-                out += static_cast<char>('0' + v);
+                out[n++] = static_cast<char>('0' + v);
             else
-                AppendTwoDigits(out, v);
+                two(v);
             break;
         }
         case 'y':
-            if (run <= 2) {
-                AppendTwoDigits(out, static_cast<unsigned>(c.year % 100));
-            } else {
-                AppendTwoDigits(out, static_cast<unsigned>(c.year / 100));
-                AppendTwoDigits(out, static_cast<unsigned>(c.year % 100));
-            }
+            if (run > 2)
+                two(static_cast<unsigned>(c.year / 100));
+            two(static_cast<unsigned>(c.year % 100));
             break;
         default:
-            out.append(run, ch);
+            for (; run > 0 && n < 256; --run)
+                out[n++] = ch;
             break;
         }
-        i += run;
     }
-    return out;
+    return std::string(out, n);
 }
 
 } // namespace kalendo::bench
