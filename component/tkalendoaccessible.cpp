@@ -42,29 +42,35 @@ Q_COREAPP_STARTUP_FUNCTION(installTKalendoAccessible)
 // own interface reports it.
 struct TKalendoAccessible::Watch : QObject
 {
-    QPointer<TKalendo> kalendo;
+    // Held as a plain QObject: while ~QWidget runs, the object is no TKalendo
+    // any more, and only qobject_cast may say what it is.
+    QPointer<QObject> watched;
     QString textBeforeExit;
     bool exitPending = false;
 
     explicit Watch(TKalendo *control)
-        : kalendo(control)
+        : watched(control)
     {
         control->installEventFilter(this);
         connect(control, &TKalendo::DateChanged, this, [this] { announce(true); });
         connect(control, &TKalendo::DateValidChanged, this, [this] { announce(true); });
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    /// The control, or nullptr once its destruction has begun.
+    TKalendo *kalendo() const { return qobject_cast<TKalendo *>(watched.data()); }
+
+    bool eventFilter(QObject *object, QEvent *event) override
     {
         // A control being destroyed gets a last focus-out from ~QWidget, when
-        // its TKalendo part is gone already (and qobject_cast says so).
-        if (event->type() == QEvent::FocusOut && !exitPending && watched == kalendo
-            && qobject_cast<TKalendo *>(watched)) {
-            exitPending = true;
-            textBeforeExit = kalendo->Text();
-            // Runs once the focus-out and the exit handling it starts are done
-            // (or inside the nested loop of a message box that handling opens).
-            QTimer::singleShot(0, this, [this] { afterExit(); });
+        // its TKalendo part is gone already.
+        if (event->type() == QEvent::FocusOut && !exitPending && object == watched.data()) {
+            if (TKalendo *control = kalendo()) {
+                exitPending = true;
+                textBeforeExit = control->Text();
+                // Runs once the focus-out and the exit handling it starts are
+                // done (or in the nested loop of a message box that opens).
+                QTimer::singleShot(0, this, [this] { afterExit(); });
+            }
         }
         return false;
     }
@@ -72,18 +78,19 @@ struct TKalendoAccessible::Watch : QObject
     void afterExit()
     {
         exitPending = false;
-        if (kalendo && kalendo->Text() != textBeforeExit)
+        if (TKalendo *control = kalendo(); control && control->Text() != textBeforeExit)
             announce(false);
     }
 
     void announce(bool descriptionToo)
     {
-        if (!kalendo)
+        TKalendo *control = kalendo();
+        if (!control)
             return;
-        QAccessibleValueChangeEvent valueChanged(kalendo, kalendo->Text());
+        QAccessibleValueChangeEvent valueChanged(control, control->Text());
         sendEvent(&valueChanged);
         if (descriptionToo) {
-            QAccessibleEvent descriptionChanged(kalendo, QAccessible::DescriptionChanged);
+            QAccessibleEvent descriptionChanged(control, QAccessible::DescriptionChanged);
             sendEvent(&descriptionChanged);
         }
     }
