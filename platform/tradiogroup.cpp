@@ -9,6 +9,21 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace {
+
+// A desktop radio item takes clicks on its whole width; Qt's only on the
+// indicator and the text.
+class RadioItem : public QRadioButton
+{
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+} // namespace
+
 struct TRadioGroup::Private
 {
     QButtonGroup group;
@@ -38,7 +53,7 @@ struct TRadioGroup::Private
 
     void addButton(TRadioGroup *q, const QString &text)
     {
-        auto *button = new QRadioButton(text, q);
+        auto *button = new RadioItem(text, q);
         button->setObjectName(QStringLiteral("Item%1").arg(buttons.size()));
         // Items share the frame's height evenly, as a desktop radio group does.
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
