@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <csignal>
 #include <kalendo/tkalendo.h>
@@ -105,8 +106,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("way");
-        for (const QString window : { u"intro"_s, u"demo"_s })
-            for (const QString way : { u"Exit button"_s, u"close box"_s, u"Alt+F4"_s })
+        for (const QString &window : { u"intro"_s, u"demo"_s })
+            for (const QString &way : { u"Exit button"_s, u"close box"_s, u"Alt+F4"_s })
                 QTest::addRow("%s, %s", qPrintable(window), qPrintable(way)) << window << way;
     }
     void closing()

@@ -117,6 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, hint);
         QFETCH(int, tabOrder);
 
+        QVERIFY(!Form2->ShowHint()); // the controls without a tooltip follow the window
         auto *control = qobject_cast<QWidget *>(Form2->FindComponent(name));
         QVERIFY(control);
         QCOMPARE(control->geometry(), geometry);
@@ -137,7 +138,6 @@ private Q_SLOTS:
     {
         QCOMPARE(Form2->Caption(), u"Demo TKalendo"_s);
         QCOMPARE(Form2->size(), QSize(528, 335));
-        QVERIFY(!Form2->ShowHint());
         QVERIFY(!Form2->ComboBox1->isVisibleTo(Form2));
         QCOMPARE(Form2->ComboBox1->ItemsCount(), 0);
     }
@@ -176,7 +176,6 @@ private Q_SLOTS:
         QCOMPARE(k->Text(), DayText(Today));
         QCOMPARE(k->Date(), double(Today));
         QVERIFY(k->DateValid());
-        QVERIFY(!k->ShowHint());
     }
 
     // Shown for the first time (nothing is rebuilt, even on a later day): the
