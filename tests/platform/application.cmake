@@ -19,3 +19,4 @@ add_test(NAME tst_tform_scale2 COMMAND tst_tform)
 set_tests_properties(tst_tform_scale2 PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 120)
 kalendo_platform_test(tst_tradiogroup)
+kalendo_platform_test(tst_showmessage)
