@@ -20,3 +20,5 @@ set_tests_properties(tst_tform_scale2 PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 120)
 kalendo_platform_test(tst_tradiogroup)
 kalendo_platform_test(tst_showmessage)
+kalendo_platform_test(tst_tbutton)
+kalendo_platform_test(tst_tmemo)
