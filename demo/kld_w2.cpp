@@ -37,7 +37,7 @@ void TForm2::FormCreate(QObject * /*Sender*/)
 
     Kalendo1 = new TKalendo(this); // owned by the window, and so on it: joins the tab sequence last
     Kalendo1->setObjectName(QStringLiteral("Kalendo1"));
-    Kalendo1->setAccessibleName(QStringLiteral("Kalendo1"));
+    Kalendo1->setAccessibleName(QStringLiteral("Date"));
     Kalendo1->move(25, 215);
     Kalendo1->resize(145, 21);
     Kalendo1->OnExit = [this](QObject *Sender) { Kalendo1Exit(Sender); };
