@@ -9,10 +9,14 @@ namespace {
 
 // The tooltip properties are read by name, so any widget can carry them: the
 // platform's controls as Q_PROPERTYs, others as dynamic properties from a layout.
+// Asked without reading: a control's ShowHint getter comes back here.
 bool isManaged(const QWidget *w)
 {
-    return w->property("ShowHint").isValid() || w->property("ParentShowHint").isValid()
-        || w->property("Hint").isValid();
+    if (w->metaObject()->indexOfProperty("ShowHint") >= 0)
+        return true;
+    const QList<QByteArray> dynamic = w->dynamicPropertyNames();
+    return dynamic.contains("ShowHint") || dynamic.contains("ParentShowHint")
+        || dynamic.contains("Hint");
 }
 
 bool parentShowHint(const QWidget *w)
@@ -30,7 +34,11 @@ bool THint::EffectiveShowHint(const QWidget *control)
             // A control that decides for itself. Its own ShowHint getter would
             // come back here, so the stored value is read.
             const QVariant own = w->property("_kalendo_showHint");
-            return own.isValid() ? own.toBool() : w->property("ShowHint").toBool();
+            if (own.isValid())
+                return own.toBool();
+            // Off by default; a layout's dynamic ShowHint on another widget counts.
+            return w->metaObject()->indexOfProperty("ShowHint") < 0
+                && w->property("ShowHint").toBool();
         }
         if (w->isWindow())
             return false;
