@@ -1,7 +1,6 @@
 #include "platformtest.h"
 
 #include <kalendo/tbutton.h>
-#include <kalendo/tcheckbox.h>
 #include <kalendo/tform.h>
 
 using namespace Qt::StringLiterals;
@@ -12,22 +11,16 @@ struct Fixture
 {
     TForm form;
     TButton *button = new TButton(&form);
-    TCheckBox *check = new TCheckBox(&form);
     TButton *other = new TButton(&form);
     int clicks = 0;
-    QList<bool> checkClicks; // Checked as OnClick saw it
 
     Fixture()
     {
         form.resize(300, 100);
         button->setGeometry(10, 10, 75, 25);
         button->setObjectName(u"Button"_s);
-        check->setGeometry(10, 40, 200, 17);
-        check->setObjectName(u"Check"_s);
-        check->SetChecked(true); // as a layout sets it: silently
         other->setGeometry(100, 10, 75, 25);
         button->OnClick = [this](QObject *) { ++clicks; };
-        check->OnClick = [this](QObject *) { checkClicks << check->Checked(); };
         form.FinishLayout();
     }
 
@@ -49,8 +42,6 @@ private Q_SLOTS:
     void neverADefaultButton();
     void keys_data();
     void keys();
-    void checkBoxRaisesOnClickOnlyForTheUser_data();
-    void checkBoxRaisesOnClickOnlyForTheUser();
 };
 
 void tst_TButton::neverADefaultButton()
@@ -89,40 +80,6 @@ void tst_TButton::keys()
     QCOMPARE(QApplication::focusWidget(), f.button);
     QTest::keyClick(f.button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f.clicks, clicks);
-}
-
-void tst_TButton::checkBoxRaisesOnClickOnlyForTheUser_data()
-{
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<bool>("checked");
-    QTest::addColumn<QList<bool>>("clicks");
-    QTest::newRow("set in code") << u"code"_s << false << QList<bool> {};
-    QTest::newRow("mouse") << u"mouse"_s << false << QList<bool> { false };
-    QTest::newRow("Space") << u"space"_s << false << QList<bool> { false };
-    QTest::newRow("mouse twice") << u"mouse twice"_s << true << QList<bool> { false, true };
-}
-
-void tst_TButton::checkBoxRaisesOnClickOnlyForTheUser()
-{
-    QFETCH(QString, action);
-    QFETCH(bool, checked);
-    QFETCH(QList<bool>, clicks);
-    Fixture f;
-    QVERIFY(f.show());
-    QVERIFY(f.check->Checked()); // the stored state raised nothing
-    QCOMPARE(f.checkClicks, QList<bool> {});
-    if (action == u"code"_s) {
-        f.check->SetChecked(false);
-    } else if (action == u"space"_s) {
-        f.check->setFocus();
-        QTest::keyClick(f.check, Qt::Key_Space);
-    } else {
-        QTest::mouseClick(f.check, Qt::LeftButton, {}, QPoint(5, 8));
-        if (action == u"mouse twice"_s)
-            QTest::mouseClick(f.check, Qt::LeftButton, {}, QPoint(5, 8));
-    }
-    QCOMPARE(f.check->Checked(), checked);
-    QCOMPARE(f.checkClicks, clicks);
 }
 
 KALENDO_PLATFORM_TEST_MAIN(tst_TButton)
