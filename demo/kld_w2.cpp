@@ -38,9 +38,12 @@ void TForm2::FormCreate(QObject * /*Sender*/)
     Kalendo1 = new TKalendo(this); // owned by the window, and so on it: joins the tab sequence last
     Kalendo1->setObjectName(QStringLiteral("Kalendo1"));
     Kalendo1->setAccessibleName(QStringLiteral("Date"));
-    Kalendo1->move(25, 215);
-    Kalendo1->resize(145, 21);
+    Kalendo1->SetTop(215);
+    Kalendo1->SetLeft(25);
+    Kalendo1->SetHeight(21);
+    Kalendo1->SetWidth(145);
     Kalendo1->OnExit = [this](QObject *Sender) { Kalendo1Exit(Sender); };
+    // The form's own tab sequence, the one that Tab follows (the placeholder's 6).
     SetTabOrder(Kalendo1, TabOrder(ComboBox1));
 
     kalendo::DateSettings &settings = kalendo::dateSettings();
