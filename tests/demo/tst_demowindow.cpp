@@ -395,7 +395,9 @@ private Q_SLOTS:
         const QString shown = kalendo()->Text();
         QCOMPARE(shown, u"05.03.2024"_s + DayText(Today).mid(DayText(Today, false).size()));
 
-        Application->SettingsChanged();
+        // The system's notice, as Qt delivers it to the application.
+        QEvent notice(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(Application, &notice);
         QCOMPARE(kalendo::dateSettings().ShortDateFormat, startupSettings.ShortDateFormat);
         QCOMPARE(kalendo::dateSettings().DateSeparator, startupSettings.DateSeparator);
         QCOMPARE(Form2->RadioGroupShortDateFormat->ItemIndex(), 3);

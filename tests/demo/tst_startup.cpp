@@ -140,6 +140,8 @@ private Q_SLOTS:
         QCOMPARE(Form2->size(), QSize(528, 335));
         QVERIFY(!Form2->ComboBox1->isVisibleTo(Form2));
         QCOMPARE(Form2->ComboBox1->ItemsCount(), 0);
+        QCOMPARE(Form2->ComboBox1->ItemHeight(), 13);
+        QCOMPARE(Form2->ComboBox1->Style(), csDropDown);
     }
 
     // What FormCreate has prepared, as the window is first shown.
