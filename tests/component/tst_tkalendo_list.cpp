@@ -6,6 +6,7 @@
 #include <QTest>
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 using namespace tkalendotest;
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void sameScopeAfterMidnightMovesTheList();
     void lastMillisecondBeforeMidnightIsTheNextDay();
     void rebuildAcrossMidnightListsConsecutiveDays();
+    void clockWithoutADateListsNothing_data();
+    void clockWithoutADateListsNothing();
 };
 
 void tst_TKalendoList::construction()
@@ -614,6 +617,35 @@ void tst_TKalendoList::rebuildAcrossMidnightListsConsecutiveDays()
     QVERIFY(day == kToday || day == kToday + 1);
     for (int i = 0; i < 15; ++i)
         QCOMPARE(k->ItemsGet(i), expectedText(day + i - 7));
+}
+
+// A clock that yields no day of the calendar: nothing to list, no date, no
+// crash; a sane clock afterwards works as before.
+void tst_TKalendoList::clockWithoutADateListsNothing_data()
+{
+    QTest::addColumn<double>("clock");
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("after year 9999") << double(dayOf(9999, 12, 31) + 100);
+    QTest::newRow("huge") << 1e300;
+}
+
+void tst_TKalendoList::clockWithoutADateListsNothing()
+{
+    QFETCH(double, clock);
+    clockValue() = clock;
+    Window window;
+    TKalendo *k = window.kalendo;
+    k->SetDayScope(3);
+    QCOMPARE(k->ItemsCount(), 0);
+    QCOMPARE(k->ItemIndex(), -1);
+    QCOMPARE(k->Date(), -1.0);
+
+    clockValue() = kNow;
+    k->RebuildDateList();
+    QCOMPARE(k->ItemsCount(), 7);
+    QCOMPARE(k->Text(), u"05.03.2024 (Di)");
+    QCOMPARE(k->Date(), double(kToday));
 }
 
 QTEST_MAIN(tst_TKalendoList)
