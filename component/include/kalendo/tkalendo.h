@@ -30,6 +30,8 @@ public:
 
     /// Largest _DayScope: the days from 1 January 1 to 31 December 9999. A
     /// larger value (the absolute value of INT_MIN among them) is stored as this.
+    /// Any scope above ItemCapacity / 2 - 1 asks for more items than the list
+    /// takes, so its rebuild ends in EOutOfResources (see RebuildDateList).
     static constexpr int MaxDayScope = 3'652'058;
     /// Largest _DefaultRelativeToday either way: from any day of years 1 to
     /// 9999 every other stays reachable. A value beyond is stored as the bound.
@@ -50,7 +52,9 @@ public:
     /// Refills the list with the days from today + _DefaultRelativeToday -
     /// _DayScope to today + _DefaultRelativeToday + _DayScope, selects the
     /// default date (position _DayScope) and takes Date from its text (-1 when
-    /// the text does not parse back). DateValid is left alone.
+    /// the text does not parse back). DateValid is left alone. The clock is
+    /// read once per rebuild, so a rebuild across midnight still lists
+    /// consecutive days.
     ///
     /// Only days of years 1 to 9999 are listed: near either end the list is
     /// shorter and the default date sits at its own position; a default date
