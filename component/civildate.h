@@ -18,35 +18,54 @@ constexpr bool IsLeapYear(int year) noexcept
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
+// At namespace scope, so that a call reads them in place instead of building
+// a copy on the stack.
+inline constexpr int kMonthLengths[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+inline constexpr int kDaysBeforeMonth[12]
+    = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
+
 constexpr int DaysInMonth(int year, int month) noexcept
 {
-    constexpr int lengths[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    return month == 2 && IsLeapYear(year) ? 29 : lengths[month - 1];
+    return month == 2 && IsLeapYear(year) ? 29 : kMonthLengths[month - 1];
 }
 
 /// The day number of a date that exists (no checks): the count of days before
 /// the year, plus the day of the year, with day 0 on 30 December 1899.
 constexpr int DayNumberOf(int year, int month, int day) noexcept
 {
-    constexpr int before[12] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
     const int i = year - 1;
-    const int dayOfYear = before[month - 1] + day + (month > 2 && IsLeapYear(year) ? 1 : 0);
+    const int dayOfYear
+        = kDaysBeforeMonth[month - 1] + day + (month > 2 && IsLeapYear(year) ? 1 : 0);
     return i * 365 + i / 4 - i / 100 + i / 400 + dayOfYear - 693594;
+}
+
+/// The day number of a date, or -1e6 (no day) when it does not exist or lies
+/// outside years 1 to 9999; a plain int keeps the parser's hot path in
+/// registers.
+inline constexpr int kNoDay = -1000000;
+constexpr int CheckedDayNumberOf(int year, int month, int day) noexcept
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1
+        || day > DaysInMonth(year, month))
+        return kNoDay;
+    return DayNumberOf(year, month, day);
 }
 
 /// The civil date of a day number in kFirstDay..kLastDay: Hinnant's
 /// civil_from_days on a shifted epoch, all operands non-negative there.
 constexpr CivilDate CivilOf(int dayNumber) noexcept
 {
-    const int z = dayNumber + 693899; // days since 1 March of year 0
-    const int era = z / 146097;
-    const int dayOfEra = z - era * 146097;
-    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 = March
-    const int day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const int month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    return { yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day };
+    // Unsigned: cheaper division by constants, and nothing here is negative.
+    const unsigned z = unsigned(dayNumber + 693899); // days since 1 March of year 0
+    const unsigned era = z / 146097;
+    const unsigned dayOfEra = z - era * 146097;
+    const unsigned yearOfEra
+        = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 = March
+    const unsigned day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+    const unsigned month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+    return { int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0)), int(month), int(day) };
 }
 
 /// 1 = Sunday ... 7 = Saturday, for a day number in kFirstDay..kLastDay.

@@ -76,16 +76,16 @@ private:
     const char separator;
 };
 
-} // namespace
-
-std::optional<TDateTime> TryParseShortDate(std::string_view text) noexcept
+/// The day number that the text names, or kNoDay. A plain int rather than an
+/// optional keeps the result in a register on the hot path.
+[[gnu::always_inline]] inline int ParseDay(std::string_view text) noexcept
 {
     const DateSettings &settings = dateSettings();
     Reader reader(text, settings.DateSeparator);
     int first = 0;
     int second = 0;
     if (!reader.number(first) || !reader.separatorFollows() || !reader.number(second))
-        return std::nullopt;
+        return detail::kNoDay;
 
     const Order order = OrderOf(settings.ShortDateFormat);
     int year = 0;
@@ -94,7 +94,7 @@ std::optional<TDateTime> TryParseShortDate(std::string_view text) noexcept
     if (reader.separatorFollows()) {
         int third = 0;
         if (!reader.number(third))
-            return std::nullopt;
+            return detail::kNoDay;
         switch (order) {
         case Order::DayMonthYear:
             day = first, month = second, year = third;
@@ -118,17 +118,25 @@ std::optional<TDateTime> TryParseShortDate(std::string_view text) noexcept
     reader.separatorFollows(); // one separator behind the last number is allowed
     reader.skipBlanks();
 
-    const auto dayNumber = EncodeDate(year, month, day);
-    if (!dayNumber || !reader.atEnd())
+    return reader.atEnd() ? detail::CheckedDayNumberOf(year, month, day) : detail::kNoDay;
+}
+
+} // namespace
+
+std::optional<TDateTime> TryParseShortDate(std::string_view text) noexcept
+{
+    const int day = ParseDay(text);
+    if (day == detail::kNoDay)
         return std::nullopt;
-    return TDateTime(*dayNumber);
+    return TDateTime(day);
 }
 
 TDateTime ParseShortDate(std::string_view text)
 {
-    if (const auto value = TryParseShortDate(text))
-        return *value;
-    throw EConvertError(text);
+    const int day = ParseDay(text);
+    if (day == detail::kNoDay)
+        throw EConvertError(text);
+    return TDateTime(day);
 }
 
 } // namespace kalendo

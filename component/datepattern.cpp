@@ -14,10 +14,11 @@ constexpr std::size_t kMaxChars = 256;
 constexpr std::size_t kCapacity = 4 * kMaxChars;
 
 /// Output of one pattern level; fills up to its capacity and ignores the rest.
+/// Nothing is initialised but the size, so an unused buffer costs nothing.
 struct Buffer
 {
-    std::size_t size = 0;
-    char data[kCapacity]; // left uninitialised: only data[0, size) is ever read
+    std::size_t size; // set by whoever starts writing into it
+    char data[kCapacity];
 
     bool full() const noexcept { return size == kCapacity; }
     std::string_view view() const noexcept { return { data, size }; }
@@ -33,19 +34,25 @@ struct Buffer
         std::memcpy(data + size, text.data(), n);
         size += n;
     }
-    /// value in 0..9999, written with at least minDigits digits.
+    /// value in 0..9999, written with at least minDigits (1 to 4) digits.
     void putNumber(int value, int minDigits) noexcept
     {
-        char digits[4];
-        int count = 0;
-        do {
-            digits[count++] = char('0' + value % 10);
-            value /= 10;
-        } while (value > 0 && count < 4);
-        while (count < minDigits)
-            digits[count++] = '0';
-        while (count > 0)
-            put(digits[--count]);
+        const int count = value >= 1000 || minDigits >= 4 ? 4
+            : value >= 100 || minDigits == 3              ? 3
+            : value >= 10 || minDigits == 2               ? 2
+                                                          : 1;
+        if (kCapacity - size < 4) { // near the end: through put, which stops at capacity
+            char digits[4];
+            for (int k = count - 1; k >= 0; --k, value /= 10)
+                digits[k] = char('0' + value % 10);
+            put(std::string_view(digits, std::size_t(count)));
+            return;
+        }
+        // From the right, with constant divisors only.
+        char *end = data + size + count;
+        size += std::size_t(count);
+        for (int k = 0; k < count; ++k, value /= 10)
+            *--end = char('0' + value % 10);
     }
 };
 
@@ -66,32 +73,36 @@ std::size_t CharLength(const char *text, std::size_t available) noexcept
     return length;
 }
 
-/// The parts of a value that the pattern elements write.
-struct Parts
+/// The parts of a value that the pattern elements write, each worked out
+/// when first asked for: "dd.mm.yyyy" needs no time of day and no weekday.
+class Parts
 {
-    bool hasDate = false; // false for NaN, infinities and days outside years 1 to 9999
-    CivilDate date;
-    int weekday = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
+public:
+    explicit Parts(TDateTime value) noexcept
+        : split(detail::SplitValue(value))
+    { }
 
-Parts PartsOf(TDateTime value) noexcept
-{
-    Parts parts;
-    const auto split = detail::SplitValue(value);
-    if (!split)
-        return parts;
-    parts.hasDate = true;
-    parts.date = detail::CivilOf(split->day);
-    parts.weekday = detail::WeekdayOfDay(split->day);
-    const int seconds = split->msOfDay / 1000;
-    parts.hour = seconds / 3600;
-    parts.minute = seconds / 60 % 60;
-    parts.second = seconds % 60;
-    return parts;
-}
+    /// False for NaN, infinities and days outside years 1 to 9999: then
+    /// nothing of the value is written.
+    bool valid() const noexcept { return split.has_value(); }
+
+    const CivilDate &date() noexcept
+    {
+        if (!civil)
+            civil = detail::CivilOf(split->day);
+        return *civil;
+    }
+    int weekday() const noexcept { return detail::WeekdayOfDay(split->day); }
+    int hour() const noexcept { return split->msOfDay / 3600000; }
+    int minute() const noexcept { return split->msOfDay / 60000 % 60; }
+    int second() const noexcept { return split->msOfDay / 1000 % 60; }
+    /// Hour, minute and second all 0; the milliseconds do not count.
+    bool timeIsZero() const noexcept { return split->msOfDay < 1000; }
+
+private:
+    std::optional<detail::DayAndTime> split;
+    std::optional<CivilDate> civil;
+};
 
 char Upper(char c) noexcept
 {
@@ -133,7 +144,7 @@ bool TwelveHourAfter(std::string_view pattern, std::size_t from) noexcept
 class Formatter
 {
 public:
-    Formatter(const DateSettings &settings, const Parts &parts)
+    Formatter(const DateSettings &settings, Parts &parts)
         : s(settings)
         , v(parts)
     { }
@@ -148,30 +159,24 @@ private:
     /// cost linear when a pattern inserts the same long pattern many times.
     std::string_view inserted(Inserted which)
     {
-        Cache &cache = caches[which];
-        if (!cache.done) {
+        Buffer &cache = caches[which];
+        if (!(written & (1u << which))) {
             const std::string *patterns[]
                 = { &s.ShortDateFormat, &s.LongDateFormat, &s.ShortTimeFormat, &s.LongTimeFormat };
-            cache.out.size = 0;
-            run(*patterns[which], cache.out, true);
-            cache.done = true;
+            cache.size = 0;
+            run(*patterns[which], cache, true);
+            written |= 1u << which;
         }
-        return cache.out.view();
+        return cache.view();
     }
-
-    bool timeIsZero() const noexcept { return v.hour == 0 && v.minute == 0 && v.second == 0; }
 
     void dayRun(std::size_t length, Buffer &out, bool nested);
     void monthRun(std::size_t length, Buffer &out);
 
-    struct Cache
-    {
-        bool done = false;
-        Buffer out;
-    };
     const DateSettings &s;
-    const Parts &v;
-    Cache caches[InsertedCount];
+    Parts &v;
+    unsigned written = 0; // bit i: caches[i] holds its pattern's output
+    Buffer caches[InsertedCount];
 };
 
 void Formatter::dayRun(std::size_t length, Buffer &out, bool nested)
@@ -181,32 +186,32 @@ void Formatter::dayRun(std::size_t length, Buffer &out, bool nested)
             out.put(inserted(length == 5 ? ShortDate : LongDate));
         return;
     }
-    if (!v.hasDate)
+    if (!v.valid())
         return;
     switch (length) {
     case 1:
     case 2:
-        out.putNumber(v.date.day, int(length));
+        out.putNumber(v.date().day, int(length));
         break;
     case 3:
-        out.put(s.ShortDayNames.names[std::size_t(v.weekday - 1)]);
+        out.put(s.ShortDayNames.names[std::size_t(v.weekday() - 1)]);
         break;
     default:
-        out.put(s.LongDayNames.names[std::size_t(v.weekday - 1)]);
+        out.put(s.LongDayNames.names[std::size_t(v.weekday() - 1)]);
         break;
     }
 }
 
 void Formatter::monthRun(std::size_t length, Buffer &out)
 {
-    if (!v.hasDate)
+    if (!v.valid())
         return;
     if (length <= 2)
-        out.putNumber(v.date.month, int(length));
+        out.putNumber(v.date().month, int(length));
     else if (length == 3)
-        out.put(s.ShortMonthNames.names[std::size_t(v.date.month - 1)]);
+        out.put(s.ShortMonthNames.names[std::size_t(v.date().month - 1)]);
     else
-        out.put(s.LongMonthNames.names[std::size_t(v.date.month - 1)]);
+        out.put(s.LongMonthNames.names[std::size_t(v.date().month - 1)]);
 }
 
 void Formatter::run(std::string_view pattern, Buffer &out, bool nested)
@@ -238,17 +243,17 @@ void Formatter::run(std::string_view pattern, Buffer &out, bool nested)
             case 'M':
                 if (!lastLetterWasHour)
                     monthRun(length, out);
-                else if (v.hasDate)
-                    out.putNumber(v.minute, digits);
+                else if (v.valid())
+                    out.putNumber(v.minute(), digits);
                 break;
             case 'Y':
-                if (v.hasDate)
+                if (v.valid())
                     out.putNumber(
-                        length <= 2 ? v.date.year % 100 : v.date.year, length <= 2 ? 2 : 4);
+                        length <= 2 ? v.date().year % 100 : v.date().year, length <= 2 ? 2 : 4);
                 break;
             case 'H':
-                if (v.hasDate) {
-                    int hour = v.hour;
+                if (v.valid()) {
+                    int hour = v.hour();
                     if (TwelveHourAfter(pattern, end)) {
                         hour %= 12;
                         if (hour == 0)
@@ -258,12 +263,12 @@ void Formatter::run(std::string_view pattern, Buffer &out, bool nested)
                 }
                 break;
             case 'N':
-                if (v.hasDate)
-                    out.putNumber(v.minute, digits);
+                if (v.valid())
+                    out.putNumber(v.minute(), digits);
                 break;
             case 'S':
-                if (v.hasDate)
-                    out.putNumber(v.second, digits);
+                if (v.valid())
+                    out.putNumber(v.second(), digits);
                 break;
             case 'T':
                 if (!nested)
@@ -272,7 +277,7 @@ void Formatter::run(std::string_view pattern, Buffer &out, bool nested)
             default: // 'C'
                 if (!nested)
                     out.put(inserted(ShortDate));
-                if (v.hasDate && !timeIsZero()) {
+                if (v.valid() && !v.timeIsZero()) {
                     out.put(' ');
                     if (!nested)
                         out.put(inserted(LongTime));
@@ -286,16 +291,16 @@ void Formatter::run(std::string_view pattern, Buffer &out, bool nested)
         case 'A':
             lastLetterWasHour = false;
             if (FormAt(pattern, i, "am/pm")) {
-                if (v.hasDate)
-                    out.put(pattern.substr(v.hour < 12 ? i : i + 3, 2));
+                if (v.valid())
+                    out.put(pattern.substr(v.hour() < 12 ? i : i + 3, 2));
                 i += 5;
             } else if (FormAt(pattern, i, "a/p")) {
-                if (v.hasDate)
-                    out.put(pattern[v.hour < 12 ? i : i + 2]);
+                if (v.valid())
+                    out.put(pattern[v.hour() < 12 ? i : i + 2]);
                 i += 3;
             } else if (FormAt(pattern, i, "ampm")) {
-                if (v.hasDate)
-                    out.put(v.hour < 12 ? s.TimeAMString : s.TimePMString);
+                if (v.valid())
+                    out.put(v.hour() < 12 ? s.TimeAMString : s.TimePMString);
                 i += 4;
             } else {
                 out.put(c);
@@ -332,9 +337,10 @@ void Formatter::run(std::string_view pattern, Buffer &out, bool nested)
 
 std::string FormatDatePattern(std::string_view pattern, TDateTime value)
 {
-    const Parts parts = PartsOf(value);
+    Parts parts(value);
     Formatter formatter(dateSettings(), parts);
     Buffer out;
+    out.size = 0;
     formatter.run(pattern.empty() ? std::string_view("c") : pattern, out, false);
 
     std::size_t size = out.size;

@@ -8,8 +8,23 @@
 
 namespace kalendo {
 
+namespace {
+
+std::string ConvertErrorMessage(std::string_view text)
+{
+    static constexpr std::string_view tail = "' ist kein g\u00fcltiges Datum";
+    std::string message;
+    message.reserve(text.size() + 1 + tail.size());
+    message += '\'';
+    message += text;
+    message += tail;
+    return message;
+}
+
+} // namespace
+
 EConvertError::EConvertError(std::string_view rejectedText)
-    : std::runtime_error("'" + std::string(rejectedText) + "' ist kein g\u00fcltiges Datum")
+    : std::runtime_error(ConvertErrorMessage(rejectedText))
 { }
 
 DateSettings &dateSettings()
@@ -74,10 +89,10 @@ int CurrentYear()
 
 std::optional<int> EncodeDate(int year, int month, int day) noexcept
 {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1
-        || day > detail::DaysInMonth(year, month))
+    const int number = detail::CheckedDayNumberOf(year, month, day);
+    if (number == detail::kNoDay)
         return std::nullopt;
-    return detail::DayNumberOf(year, month, day);
+    return number;
 }
 
 std::optional<CivilDate> DecodeDate(TDateTime value) noexcept
