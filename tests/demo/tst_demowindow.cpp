@@ -87,16 +87,20 @@ private Q_SLOTS:
             TApplication::TitleFromFileName(QCoreApplication::applicationFilePath()));
     }
 
-    // A fresh demo window for every case, created the way start-up creates it.
+    // Fresh windows for every case, from the program's own start-up code.
+    void restart()
+    {
+        Application->DestroyForms();
+        CreateDemoForms(*Application);
+        Form2->Show();
+        QVERIFY(Activate(Form2));
+    }
+
     void init()
     {
         kalendo::dateSettings() = startupSettings;
         FixClock();
-        if (Form2)
-            Form2->Free();
-        Application->CreateForm(Form2);
-        Form2->Show();
-        QVERIFY(Activate(Form2));
+        restart();
     }
 
     void cleanup()
@@ -384,10 +388,7 @@ private Q_SLOTS:
         // the reload can be told apart.
         kalendo::dateSettings().ShortDateFormat = "yyyy/mm/dd";
         kalendo::dateSettings().DateSeparator = '/';
-        Form2->Free();
-        Application->CreateForm(Form2);
-        Form2->Show();
-        QVERIFY(Activate(Form2));
+        restart();
         QCOMPARE(Form2->RadioGroupShortDateFormat->ItemsGet(0), u"yyyy/mm/dd (current setting)"_s);
         QCOMPARE(kalendo()->Text(), DayText(Today));
 
