@@ -83,6 +83,10 @@ static_assert(
     CivilOf(kLastDay) == CivilDate { 9999, 12, 31 } && CivilOf(-1) == CivilDate { 1899, 12, 29 });
 static_assert(WeekdayOfDay(0) == 7 && WeekdayOfDay(1) == 1 && WeekdayOfDay(45356) == 3);
 
+/// The object behind dateSettings(), for the library's own hot paths: hidden,
+/// so that reaching it needs neither a call nor a relocation.
+extern DateSettings settings __attribute__((visibility("hidden")));
+
 /// The year of CurrentDateTime(); the local clock's when the clock that
 /// SetClock installed gives a value outside years 1 to 9999.
 int CurrentYear();

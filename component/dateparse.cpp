@@ -80,7 +80,7 @@ private:
 /// optional keeps the result in a register on the hot path.
 [[gnu::always_inline]] inline int ParseDay(std::string_view text) noexcept
 {
-    const DateSettings &settings = dateSettings();
+    const DateSettings &settings = detail::settings;
     Reader reader(text, settings.DateSeparator);
     int first = 0;
     int second = 0;

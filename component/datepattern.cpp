@@ -338,7 +338,7 @@ void Formatter::run(std::string_view pattern, Buffer &out, bool nested)
 std::string FormatDatePattern(std::string_view pattern, TDateTime value)
 {
     Parts parts(value);
-    Formatter formatter(dateSettings(), parts);
+    Formatter formatter(detail::settings, parts);
     Buffer out;
     out.size = 0;
     formatter.run(pattern.empty() ? std::string_view("c") : pattern, out, false);

@@ -27,12 +27,14 @@ EConvertError::EConvertError(std::string_view rejectedText)
     : std::runtime_error(ConvertErrorMessage(rejectedText))
 { }
 
+// A namespace-scope object: the loader initialises this library before any
+// library or program that links it, so it is ready for their static
+// initialisers too, and the library's own hot paths reach it without a call.
+DateSettings detail::settings;
+
 DateSettings &dateSettings()
 {
-    // A function-local object: ready even for static initialisers of the
-    // libraries that link this one.
-    static DateSettings settings;
-    return settings;
+    return detail::settings;
 }
 
 namespace {
