@@ -65,10 +65,19 @@ struct DateSettings
 DateSettings &dateSettings();
 
 /// Fills dateSettings() from the locale the environment names for dates
-/// (LC_ALL, else LC_TIME, else LANG; the decimal separator from LC_NUMERIC).
+/// (LC_ALL, else LC_TIME, else LANG; the decimal separator from LC_NUMERIC;
+/// none of them set means the C locale). Sources, through nl_langinfo_l:
+/// ABDAY_n, DAY_n, ABMON_n, MON_n; ShortDateFormat and DateSeparator from
+/// D_FMT; the long date pattern from D_T_FMT without its time words (glibc
+/// has no long date of its own); TimeSeparator and the hour flags of the
+/// time patterns from T_FMT; AM_STR, PM_STR; RADIXCHAR. Texts are converted to
+/// UTF-8 from the locale's character set. A value that cannot be read (no such
+/// locale, more than 255 characters, a separator that is not one ASCII
+/// character) keeps the default of DateSettings{}.
 void LoadDateSettings();
 /// The part of LoadDateSettings that runs again when the system's settings
-/// change: separators, patterns and markers; the names are kept.
+/// change: separators, patterns, markers and the decimal separator; the
+/// names are kept.
 void ReloadDateSettings();
 
 /// The local date and time. Tests may replace the clock with SetClock.
