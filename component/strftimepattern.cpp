@@ -59,6 +59,14 @@ template<class Sink> bool Tokenize(std::string_view format, Sink &&sink)
             return true;
         }
         const char spec = format[j];
+        if (static_cast<unsigned char>(spec) >= 0x80) {
+            // No conversion: kept as written, like strftime does, so that the
+            // UTF-8 sequence that begins here stays whole.
+            for (; i <= j; ++i)
+                if (!sink(Token { false, format[i], 0 }))
+                    return false;
+            continue;
+        }
         i = j + 1;
         const char *composite = nullptr;
         switch (spec) {

@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DateTextTranslation,
         TranslationCase {
             "unknown_conversions_dropped", "%Z%j%d.%G%m.%C%Y", "dd.mm.yyyy", std::nullopt },
         TranslationCase { "unfinished_conversion_kept", "%d.%m.%", "dd.mm.%", '.' },
+        TranslationCase {
+            "percent_before_non_ascii_kept", "%d.%\u00e4%m", "dd.%\u00e4mm", std::nullopt },
         TranslationCase { "newline_and_tab", "%d%n%m%t", "dd\nmm\t", '\n' },
         TranslationCase {
             "multibyte_separator", "%d\u00b7%m\u00b7%Y", "dd\u00b7mm\u00b7yyyy", std::nullopt },
