@@ -49,7 +49,10 @@ struct TApplication::Private
 {
     TApplication *q;
     QString title;
-    QList<QPointer<TForm>> forms;
+    // Plain pointers: every form takes itself out in its destructor, before
+    // anything could see it half destroyed (a QPointer<TForm> read from the
+    // form's destroyed signal is a downcast of what is by then a QWidget).
+    QList<TForm *> forms;
     bool terminated = false;
     bool quitPosted = false;
     bool running = false; // Run's loop is running
@@ -210,21 +213,12 @@ QString TApplication::TitleFromFileName(const QString &path)
 
 TForm *TApplication::MainForm() const
 {
-    for (const QPointer<TForm> &form : d->forms) {
-        if (form)
-            return form;
-    }
-    return nullptr;
+    return d->forms.isEmpty() ? nullptr : d->forms.first();
 }
 
 QList<TForm *> TApplication::Forms() const
 {
-    QList<TForm *> forms;
-    for (const QPointer<TForm> &form : d->forms) {
-        if (form)
-            forms << form.data();
-    }
-    return forms;
+    return d->forms;
 }
 
 int TApplication::Run()
@@ -285,11 +279,10 @@ void TApplication::ShowException(std::exception_ptr error)
 
 void TApplication::DestroyForms()
 {
-    while (!d->forms.isEmpty()) {
-        QPointer<TForm> form = d->forms.takeLast();
-        if (form)
-            form->Free();
-    }
+    // A form's OnDestroy may free another form; that one leaves the list
+    // itself, so the loop only ever takes living forms.
+    while (!d->forms.isEmpty())
+        d->forms.takeLast()->Free();
     // With its forms gone the application is back where it started.
     d->terminated = false;
     d->quitPosted = false;
@@ -358,6 +351,10 @@ bool TApplication::event(QEvent *event)
 void TApplication::AdoptForm(TForm *form)
 {
     d->forms << form; // the first one is the main form
-    connect(form, &QObject::destroyed, this, [this] { d->forms.removeAll(nullptr); });
     form->FinishLayout();
+}
+
+void TApplication::ForgetForm(TForm *form)
+{
+    d->forms.removeAll(form); // compared by address, never dereferenced
 }

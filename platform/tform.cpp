@@ -147,6 +147,9 @@ TForm::TForm(QWidget *owner)
 
 TForm::~TForm()
 {
+    // Out of the application's list before QWidget announces the destruction.
+    if (Application)
+        Application->ForgetForm(this);
     if (d->modalLoop)
         d->modalLoop->exit();
 }

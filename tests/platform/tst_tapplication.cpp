@@ -106,6 +106,8 @@ private Q_SLOTS:
     void createFormSetsReferenceBeforeLayout();
     void firstFormCreatedIsMainForm();
     void failedLayoutClearsReferenceAndFreesForm();
+    void formFreedOnItsOwnLeavesTheApplication_data();
+    void formFreedOnItsOwnLeavesTheApplication();
     void errorInOnCreateIsReportedAndFormStays();
 
     void errorInClickHandlerIsReported();
@@ -201,6 +203,46 @@ void tst_TApplication::failedLayoutClearsReferenceAndFreesForm()
     QCOMPARE(FormB, nullptr);
     QCOMPARE(TestForm::alive, 1);
     QCOMPARE(Application->Forms(), QList<TForm *> { FormA });
+}
+
+void tst_TApplication::formFreedOnItsOwnLeavesTheApplication_data()
+{
+    QTest::addColumn<bool>("mainForm");
+    QTest::addColumn<bool>("throughFree"); // false: plain Qt deletion
+    QTest::newRow("main form, Free") << true << true;
+    QTest::newRow("main form, delete") << true << false;
+    QTest::newRow("second form, Free") << false << true;
+    QTest::newRow("second form, delete") << false << false;
+}
+
+// Freed while the application still owns it: the form leaves the list at
+// once, without anything reading the half-destroyed form (the sanitizer build
+// stops on such a read).
+void tst_TApplication::formFreedOnItsOwnLeavesTheApplication()
+{
+    QFETCH(bool, mainForm);
+    QFETCH(bool, throughFree);
+    Application->CreateForm(FormA);
+    Application->CreateForm(FormB);
+    TestForm *gone = mainForm ? FormA : FormB;
+    TestForm *kept = mainForm ? FormB : FormA;
+    int destroyHandlerRuns = 0;
+    gone->OnDestroy = [&](QObject *) { ++destroyHandlerRuns; };
+    QList<TForm *> seenWhileDestroyed;
+    connect(gone, &QObject::destroyed, this, [&] { seenWhileDestroyed = Application->Forms(); });
+    if (throughFree)
+        gone->Free();
+    else
+        delete gone;
+    QCOMPARE(destroyHandlerRuns, throughFree ? 1 : 0);
+    QCOMPARE(seenWhileDestroyed, QList<TForm *> { kept });
+    QCOMPARE(Application->Forms(), QList<TForm *> { kept });
+    QCOMPARE(Application->MainForm(), kept); // the first form that is left
+    QCOMPARE(TestForm::alive, 1);
+    // The rest of the shut-down frees only the form that is left.
+    Application->DestroyForms();
+    QCOMPARE(TestForm::alive, 0);
+    QVERIFY(Application->Forms().isEmpty());
 }
 
 void tst_TApplication::errorInOnCreateIsReportedAndFormStays()

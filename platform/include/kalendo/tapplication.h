@@ -122,6 +122,8 @@ protected:
 private:
     friend class TForm;
     void AdoptForm(TForm *form);
+    /// Called by a form's destructor: it is no longer the application's.
+    void ForgetForm(TForm *form);
     struct Private;
     const std::unique_ptr<Private> d;
 };
