@@ -1,5 +1,9 @@
 #include "kalendo/tkalendo.h"
 
+#include <QCalendarWidget>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -8,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <kalendo/handlerguard.h>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -319,6 +324,29 @@ std::optional<DayTextWriter> DayTextWriter::compile(
     return writer;
 }
 
+// The whole day of a value as a range bound, or NaN (unset) for a value
+// without a day of years 1 to 9999.
+double boundDay(double value) noexcept
+{
+    const auto civil = kalendo::DecodeDate(value);
+    if (!civil)
+        return std::numeric_limits<double>::quiet_NaN();
+    const auto day = kalendo::EncodeDate(civil->year, civil->month, civil->day);
+    return day ? double(*day) : std::numeric_limits<double>::quiet_NaN();
+}
+
+QDate qDateOf(TDateTime value) noexcept
+{
+    const auto civil = kalendo::DecodeDate(value);
+    return civil ? QDate(civil->year, civil->month, civil->day) : QDate();
+}
+
+// NaN never equals itself: two unset bounds are the same bound.
+bool sameBound(double a, double b) noexcept
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
 } // namespace
 
 struct TKalendo::State
@@ -333,6 +361,26 @@ struct TKalendo::State
     // The texts of the last rebuild, overwritten by the next one: the base
     // copies them into its list, so their buffers can be reused.
     QStringList texts;
+
+    bool calendarPopup = false;
+    double minDay = std::numeric_limits<double>::quiet_NaN(); ///< NaN: unset
+    double maxDay = std::numeric_limits<double>::quiet_NaN();
+    QPointer<QCalendarWidget> calendar; ///< made on its first opening
+
+    bool admits(double day) const noexcept
+    {
+        return (std::isnan(minDay) || day >= minDay) && (std::isnan(maxDay) || day <= maxDay);
+    }
+
+    void applyCalendarRange() const
+    {
+        if (!calendar)
+            return;
+        const QDate first = qDateOf(std::isnan(minDay) ? double(kFirstDay) : minDay);
+        const QDate last = qDateOf(std::isnan(maxDay) ? double(kLastDay) : maxDay);
+        // An empty range shows its first day only; admits() refuses the pick.
+        calendar->setDateRange(first, std::max(first, last));
+    }
 };
 
 namespace {
@@ -430,7 +478,12 @@ void TKalendo::RebuildDateList()
     std::int64_t count = 0;
     if (now) {
         firstDay = std::max<std::int64_t>(now->day + lower, kFirstDay);
-        const std::int64_t lastDay = std::min<std::int64_t>(now->day + upper, kLastDay);
+        std::int64_t lastDay = std::min<std::int64_t>(now->day + upper, kLastDay);
+        // Bounds are whole days of years 1 to 9999, so they convert exactly.
+        if (!std::isnan(d->minDay))
+            firstDay = std::max(firstDay, static_cast<std::int64_t>(d->minDay));
+        if (!std::isnan(d->maxDay))
+            lastDay = std::min(lastDay, static_cast<std::int64_t>(d->maxDay));
         count = std::max<std::int64_t>(0, lastDay - firstDay + 1);
     }
 
@@ -482,8 +535,11 @@ void TKalendo::RebuildDateList()
         date = -1; // as a rule: the format's texts do not parse back
     }
     if (date != d->date) {
+        const QDate selected = selectedDate();
         d->date = date;
         Q_EMIT DateChanged(date);
+        if (selectedDate() != selected)
+            Q_EMIT selectedDateChanged(selectedDate());
     }
 
     SetMaxLength(characterCount(settings.ShortDateFormat));
@@ -493,6 +549,7 @@ void TKalendo::ValidateDateText()
 {
     const TDateTime oldDate = d->date;
     const bool oldValid = d->dateValid;
+    const QDate oldSelected = selectedDate();
     d->date = -1;
     try {
         const QString text = Text();
@@ -501,9 +558,15 @@ void TKalendo::ValidateDateText()
         } else {
             try {
                 const TDateTime value = kalendo::ParseShortDate(StripWeekday(text.toStdString()));
-                d->date = value;
-                SetText(QString::fromStdString(FormatDateText(value)));
-                d->dateValid = true;
+                if (d->admits(value)) {
+                    d->date = value;
+                    SetText(QString::fromStdString(FormatDateText(value)));
+                    d->dateValid = true;
+                } else {
+                    // A day outside MinDate..MaxDate is no date, as an unreadable text.
+                    d->dateValid = false;
+                    SelectAll();
+                }
             } catch (...) {
                 d->date = -1;
                 d->dateValid = false;
@@ -521,6 +584,8 @@ void TKalendo::ValidateDateText()
             Q_EMIT DateChanged(d->date);
         if (d->dateValid != oldValid)
             Q_EMIT DateValidChanged(d->dateValid);
+        if (selectedDate() != oldSelected)
+            Q_EMIT selectedDateChanged(selectedDate());
     } catch (...) {
         kalendo::reportException(std::current_exception());
     }
@@ -548,7 +613,169 @@ std::string TKalendo::StripWeekday(std::string_view text)
 void TKalendo::HandleExit()
 {
     ValidateDateText();
-    TCustomComboBox::HandleExit();
+    const QPointer<TKalendo> self(this);
+    // As in ValidateDateText: what a listener throws stays here, so that the
+    // focus change and OnExit go on.
+    try {
+        Q_EMIT dateEntered(selectedDate());
+    } catch (...) {
+        kalendo::reportException(std::current_exception());
+    }
+    if (self)
+        TCustomComboBox::HandleExit();
+}
+
+bool TKalendo::CalendarPopup() const
+{
+    return d->calendarPopup;
+}
+
+void TKalendo::SetCalendarPopup(bool on)
+{
+    if (on == d->calendarPopup)
+        return;
+    d->calendarPopup = on;
+    if (!on && d->calendar)
+        d->calendar->hide();
+    Q_EMIT CalendarPopupChanged(on);
+}
+
+double TKalendo::MinDate() const
+{
+    return d->minDay;
+}
+
+void TKalendo::SetMinDate(double day)
+{
+    const double bound = boundDay(day);
+    if (sameBound(bound, d->minDay))
+        return;
+    d->minDay = bound;
+    d->applyCalendarRange();
+    Q_EMIT MinDateChanged(bound);
+}
+
+void TKalendo::ResetMinDate()
+{
+    SetMinDate(std::numeric_limits<double>::quiet_NaN());
+}
+
+bool TKalendo::HasMinDate() const
+{
+    return !std::isnan(d->minDay);
+}
+
+double TKalendo::MaxDate() const
+{
+    return d->maxDay;
+}
+
+void TKalendo::SetMaxDate(double day)
+{
+    const double bound = boundDay(day);
+    if (sameBound(bound, d->maxDay))
+        return;
+    d->maxDay = bound;
+    d->applyCalendarRange();
+    Q_EMIT MaxDateChanged(bound);
+}
+
+void TKalendo::ResetMaxDate()
+{
+    SetMaxDate(std::numeric_limits<double>::quiet_NaN());
+}
+
+bool TKalendo::HasMaxDate() const
+{
+    return !std::isnan(d->maxDay);
+}
+
+QDate TKalendo::selectedDate() const
+{
+    return d->dateValid ? qDateOf(d->date) : QDate();
+}
+
+void TKalendo::showPopup()
+{
+    // In the list-only style a picked day would have to be an item: the list it is.
+    if (!d->calendarPopup || Style() != csDropDown) {
+        TCustomComboBox::showPopup();
+        return;
+    }
+    if (!NotifyDropDown())
+        return;
+
+    if (!d->calendar) {
+        // A popup window of its own: the focus tracker takes a move into it
+        // for a change of window, not of control, so nothing is left or entered.
+        auto *calendar = new QCalendarWidget(this);
+        calendar->setWindowFlags(Qt::Popup);
+        calendar->setObjectName(QStringLiteral("calendarPopup"));
+        calendar->setAccessibleName(QStringLiteral("Calendar"));
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        const auto pick = [this](QDate date) {
+            if (d->calendar)
+                d->calendar->hide();
+            const auto day = date.isValid()
+                ? kalendo::EncodeDate(date.year(), date.month(), date.day())
+                : std::nullopt;
+            if (!day || !d->admits(*day))
+                return;
+            const QString text = QString::fromStdString(FormatDateText(*day));
+            {
+                // The list keeps in step, so Up and Down go on from the picked day.
+                const QSignalBlocker blocker(this);
+                const int index = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                if (index != currentIndex())
+                    setCurrentIndex(index);
+            }
+            SetText(text);
+            NotifyUserSelection();
+        };
+        connect(calendar, &QCalendarWidget::clicked, this, pick);
+        connect(calendar, &QCalendarWidget::activated, this, pick);
+        d->calendar = calendar;
+    }
+    QCalendarWidget *calendar = d->calendar;
+    d->applyCalendarRange();
+
+    // The day of the text when it reads as one, else the default date.
+    QDate shown;
+    if (const auto typed = kalendo::TryParseShortDate(StripWeekday(Text().toStdString())))
+        shown = qDateOf(*typed);
+    if (!shown.isValid()) {
+        if (const auto now = split(kalendo::CurrentDateTime())) {
+            const std::int64_t day
+                = std::clamp<std::int64_t>(now->day + d->defaultRelativeToday, kFirstDay, kLastDay);
+            shown = qDateOf(double(day));
+        }
+    }
+    if (shown.isValid())
+        calendar->setSelectedDate(shown); // clamped into the range by the calendar
+
+    // Below the control, or above it where the screen ends.
+    const QSize size = calendar->sizeHint();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *where = screen()) {
+        const QRect room = where->availableGeometry();
+        if (at.y() + size.height() > room.bottom() + 1)
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+        at.setX(std::clamp(
+            at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    }
+    calendar->resize(size);
+    calendar->move(at);
+    calendar->show();
+    calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void TKalendo::hidePopup()
+{
+    if (d->calendar && d->calendar->isVisible()) {
+        d->calendar->hide();
+        return;
+    }
+    TCustomComboBox::hidePopup();
 }
 
 void TKalendo::HandleKeyPress(char &Key)

@@ -80,6 +80,7 @@ struct TCustomComboBox::Private
     int maxLength = 0; ///< as written
     int typedLimit = 0; ///< as applied to typing; 0 or less: none
     bool handlerFailed = false;
+    bool wheelNeedsFocus = true;
 
     bool ctl3D = true;
     bool parentCtl3D = true;
@@ -149,19 +150,8 @@ TCustomComboBox::TCustomComboBox(QWidget *owner)
     setAcceptDrops(true);
     setEditable(true);
     d->configureLineEdit();
-    connect(this, &QComboBox::activated, this, [this](int) {
-        // Qt has written the item's text already, as the classic control does first.
-        QPointer<TCustomComboBox> self(this);
-        kalendo::callHandler(OnClick, static_cast<QObject *>(this));
-        if (!self)
-            return;
-        Q_EMIT Clicked();
-        if (!self)
-            return;
-        kalendo::callHandler(OnChange, static_cast<QObject *>(this));
-        if (self)
-            Q_EMIT Changed();
-    });
+    // Qt has written the item's text already, as the classic control does first.
+    connect(this, &QComboBox::activated, this, [this](int) { NotifyUserSelection(); });
     FocusTracker::instance();
 }
 
@@ -334,7 +324,10 @@ void TCustomComboBox::SetItemIndex(int index)
 
 QStringList TCustomComboBox::Items() const
 {
-    d->ensureWindow();
+    // A property read must not throw (Designer reads every property of a
+    // parentless instance): without a parent the stored list is all there is.
+    if (parentWidget())
+        d->ensureWindow();
     return d->model->texts();
 }
 
@@ -725,24 +718,57 @@ void TCustomComboBox::contextMenuEvent(QContextMenuEvent *event)
     QComboBox::contextMenuEvent(event);
 }
 
+bool TCustomComboBox::WheelNeedsFocus() const
+{
+    return d->wheelNeedsFocus;
+}
+
+void TCustomComboBox::SetWheelNeedsFocus(bool on)
+{
+    if (on == d->wheelNeedsFocus)
+        return;
+    d->wheelNeedsFocus = on;
+    Q_EMIT WheelNeedsFocusChanged(on);
+}
+
 void TCustomComboBox::wheelEvent(QWheelEvent *event)
 {
-    // Qt changes the item of a merely hovered combo box; only a focused one should.
-    if (!hasFocus()) {
+    // Qt changes the item of a merely hovered combo box; the classic one
+    // scrolls only when focused.
+    if (d->wheelNeedsFocus && !hasFocus()) {
         event->ignore();
         return;
     }
     QComboBox::wheelEvent(event);
 }
 
-void TCustomComboBox::showPopup()
+bool TCustomComboBox::NotifyDropDown()
 {
     QPointer<TCustomComboBox> self(this);
     kalendo::callHandler(OnDropDown, static_cast<QObject *>(this));
     if (!self)
-        return;
+        return false;
     Q_EMIT DroppedDown();
+    return !self.isNull();
+}
+
+void TCustomComboBox::NotifyUserSelection()
+{
+    QPointer<TCustomComboBox> self(this);
+    kalendo::callHandler(OnClick, static_cast<QObject *>(this));
     if (!self)
+        return;
+    Q_EMIT Clicked();
+    if (!self)
+        return;
+    kalendo::callHandler(OnChange, static_cast<QObject *>(this));
+    if (self)
+        Q_EMIT Changed();
+}
+
+void TCustomComboBox::showPopup()
+{
+    if (!NotifyDropDown())
         return;
     if (QAbstractItemView *list = view(); list && d->filteredView != list) {
         if (d->filteredView)
