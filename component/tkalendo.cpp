@@ -1,6 +1,7 @@
 #include "kalendo/tkalendo.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -732,6 +733,7 @@ void TKalendo::showPopup()
             SetText(text);
             NotifyUserSelection();
         };
+        calendar->installEventFilter(this);
         connect(calendar, &QCalendarWidget::clicked, this, pick);
         connect(calendar, &QCalendarWidget::activated, this, pick);
         d->calendar = calendar;
@@ -767,6 +769,16 @@ void TKalendo::showPopup()
     calendar->move(at);
     calendar->show();
     calendar->setFocus(Qt::PopupFocusReason);
+}
+
+bool TKalendo::eventFilter(QObject *watched, QEvent *event)
+{
+    // However the calendar closes (a pick, Escape, a click elsewhere), the
+    // arrow button that a mouse press sank comes up again: the combo box's own
+    // hidePopup resets it, and with its list closed does nothing else.
+    if (watched == d->calendar && event->type() == QEvent::Hide)
+        QComboBox::hidePopup();
+    return TCustomComboBox::eventFilter(watched, event);
 }
 
 void TKalendo::hidePopup()

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -68,6 +69,20 @@ void recordPassages(TKalendo *k, Passages &seen)
     k->OnEnter = [&seen](QObject *) { ++seen.enters; };
 }
 
+// Shows how the combo box would draw its arrow button.
+class DrawnKalendo : public TKalendo
+{
+public:
+    using TKalendo::TKalendo;
+    bool arrowSunken() const
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return (option.state & QStyle::State_Sunken)
+            && (option.activeSubControls & QStyle::SC_ComboBoxArrow);
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Factory)
@@ -104,6 +119,8 @@ private Q_SLOTS:
     void calendarShowsTheTextsDay_data();
     void calendarShowsTheTextsDay();
     void listOnlyStyleKeepsTheList();
+    void arrowButtonComesUpWhenTheCalendarCloses_data();
+    void arrowButtonComesUpWhenTheCalendarCloses();
 
     void boundsAreWholeDays_data();
     void boundsAreWholeDays();
@@ -386,6 +403,42 @@ void tst_TKalendoOptions::listOnlyStyleKeepsTheList()
     QVERIFY(!calendarShown(k));
     k->hidePopup();
     QTRY_VERIFY(!k->view()->isVisible());
+}
+
+void tst_TKalendoOptions::arrowButtonComesUpWhenTheCalendarCloses_data()
+{
+    QTest::addColumn<bool>("pick"); // else Escape
+    QTest::newRow("closed by Escape") << false;
+    QTest::newRow("closed by a pick") << true;
+}
+
+// The press that opens the calendar sinks the arrow button, and its release
+// goes to the popup: the control must raise the button itself.
+void tst_TKalendoOptions::arrowButtonComesUpWhenTheCalendarCloses()
+{
+    QFETCH(bool, pick);
+
+    QWidget holder;
+    auto *layout = new QVBoxLayout(&holder);
+    auto *drawn = new DrawnKalendo(&holder);
+    layout->addWidget(drawn);
+    layout->addWidget(new QLineEdit(&holder));
+    drawn->RebuildDateList();
+    drawn->SetCalendarPopup(true);
+    QVERIFY(showAndActivate(holder));
+    const QPoint arrow(drawn->width() - 6, drawn->height() / 2);
+    QTest::mousePress(drawn, Qt::LeftButton, {}, arrow);
+    QTRY_VERIFY(calendarShown(drawn));
+    QVERIFY(drawn->arrowSunken());
+    // The release lands on the popup, which holds the mouse now.
+    QCalendarWidget *popup = calendarOf(drawn);
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, popup->mapFromGlobal(drawn->mapToGlobal(arrow)));
+    QVERIFY(calendarShown(drawn));
+    QVERIFY(drawn->arrowSunken());
+    QTRY_VERIFY(calendarOf(drawn)->isAncestorOf(focusWidget()));
+    QTest::keyClick(focusWidget(), pick ? Qt::Key_Return : Qt::Key_Escape);
+    QTRY_VERIFY(!calendarShown(drawn));
+    QVERIFY(!drawn->arrowSunken());
 }
 
 void tst_TKalendoOptions::boundsAreWholeDays_data()

@@ -168,6 +168,7 @@ protected:
     void HandleExit() override; ///< ValidateDateText, dateEntered, then OnExit
     void HandleKeyPress(char &Key) override; ///< lets only the characters of a date through
     void HandleKeyDown(quint16 &Key, TShiftState Shift) override; ///< caret keys strip the suffix
+    bool eventFilter(QObject *watched, QEvent *event) override; ///< the calendar's closing
 
 private:
     struct State;
