@@ -81,7 +81,7 @@ public:
     /// hook, OnExit or OnEnter runs. In the list-only style the day list
     /// opens as before, as a picked day need not be in the list.
     /// @{
-    bool CalendarPopup() const;
+    bool CalendarPopup() const; ///< whether the calendar opens instead of the list (false)
     void SetCalendarPopup(bool on); ///< raises CalendarPopupChanged on a change
     /// @}
 
