@@ -128,11 +128,14 @@ TForm::TForm(QWidget *owner)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    // The window font; fontconfig gives the nearest sans-serif face where the
-    // first family is missing. Pixels, so Qt's high-DPI scaling scales it
-    // together with the layout's positions.
+    // The window font. Where "MS Sans Serif" is missing, Liberation Sans
+    // (Arial's widths) comes nearest to its narrow letters: DejaVu Sans, the
+    // usual sans-serif face, runs a fifth wider and cuts the fixed-width
+    // captions. Without either, fontconfig's sans-serif face. Pixels, so Qt's
+    // high-DPI scaling scales it together with the layout's positions.
     QFont font;
-    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Sans Serif") });
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Sans Serif") });
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     setFont(font);

@@ -4,8 +4,12 @@
 #include "kalendo/tform.h"
 #include "kalendo/thint.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,6 +25,34 @@ public:
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
+
+// The desktop's radio item puts its text 4 pixels after a 13-pixel indicator;
+// Fusion's 6 after 14 would cut the format group's longest items ("yyyy-mm-dd
+// (current setting)") in their fixed 171 pixels.
+class RadioItemStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing)
+            return 3;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// One for all items, on the application's own style, gone with the application.
+QStyle *radioItemStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style && qApp) {
+        style = new RadioItemStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 } // namespace
 
@@ -54,6 +86,8 @@ struct TRadioGroup::Private
     void addButton(TRadioGroup *q, const QString &text)
     {
         auto *button = new RadioItem(text, q);
+        if (QStyle *style = radioItemStyle())
+            button->setStyle(style);
         button->setObjectName(QStringLiteral("Item%1").arg(buttons.size()));
         // Items share the frame's height evenly, as a desktop radio group does.
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -80,7 +114,9 @@ TRadioGroup::TRadioGroup(QWidget *owner)
     d->group.setExclusive(true);
     d->layout = new QVBoxLayout(this);
     d->layout->setSpacing(0);
-    d->layout->setContentsMargins(8, 2, 4, 4);
+    // The items' indicators 8 pixels in from the frame's edge, as on the
+    // desktop, and their texts free to run up to the frame.
+    d->layout->setContentsMargins(5, 2, 1, 4);
     // The group itself takes no focus; its selected item is the tab stop.
     setFocusPolicy(Qt::NoFocus);
 

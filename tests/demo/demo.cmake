@@ -2,7 +2,7 @@
 # (Kalendo::Demo), offscreen, driven by real keys and clicks.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Widgets Test)
 
-foreach(name tst_startup tst_demowindow tst_lifecycle)
+foreach(name tst_startup tst_demowindow tst_lifecycle tst_textfit)
     add_executable(${name} ${name}.cpp demotest.h)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE Kalendo::Demo Qt6::Test kalendo_warnings)
@@ -10,6 +10,10 @@ foreach(name tst_startup tst_demowindow tst_lifecycle)
     set_tests_properties(demo.${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS demo)
 endforeach()
+# The captions at twice the scale: nothing clipped there either.
+add_test(NAME demo.tst_textfit_scale2 COMMAND tst_textfit)
+set_tests_properties(demo.tst_textfit_scale2 PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 300 LABELS demo)
 target_compile_definitions(tst_lifecycle PRIVATE KLD_DEMO_PATH="$<TARGET_FILE:KLD_DEMO>")
 add_dependencies(tst_lifecycle KLD_DEMO)
 
