@@ -2,6 +2,7 @@
 
 #include "kalendo/tapplication.h"
 
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QWidget>
 
@@ -25,21 +26,50 @@ bool parentShowHint(const QWidget *w)
     return v.isValid() ? v.toBool() : true;
 }
 
+// The controls whose ShowHint getter is being read right now. A platform
+// control's getter is EffectiveShowHint itself, and another class's getter
+// may ask its parent: a question that comes back for a control on this list
+// gets the stored answer and reads no getter again, so no chain of getters
+// can loop (only the GUI thread asks).
+QVarLengthArray<const QWidget *, 8> resolving;
+
+struct Resolving
+{
+    explicit Resolving(const QWidget *w) { resolving.push_back(w); }
+    ~Resolving() { resolving.pop_back(); }
+    Resolving(const Resolving &) = delete;
+    Resolving &operator=(const Resolving &) = delete;
+};
+
+// The ShowHint a control holds itself, for one that does not follow its parent.
+bool ownShowHint(const QWidget *w)
+{
+    const QVariant stored = w->property("_kalendo_showHint"); // the platform's storage
+    if (stored.isValid())
+        return stored.toBool();
+    if (w->dynamicPropertyNames().contains("ShowHint")) // from a layout
+        return w->property("ShowHint").toBool();
+    // A class that keeps ShowHint in its own field (the combo box base) is
+    // asked through its getter; a platform control's getter comes back here
+    // and stops at the list: off by default.
+    if (w->metaObject()->indexOfProperty("ShowHint") >= 0 && !resolving.contains(w)) {
+        const Resolving guard(w);
+        return w->property("ShowHint").toBool();
+    }
+    return false;
+}
+
 } // namespace
 
 bool THint::EffectiveShowHint(const QWidget *control)
 {
+    if (!control)
+        return false;
     for (const QWidget *w = control; w; w = w->parentWidget()) {
-        if (isManaged(w) && !(parentShowHint(w) && !w->isWindow())) {
-            // A control that decides for itself. Its own ShowHint getter would
-            // come back here, so the stored value is read.
-            const QVariant own = w->property("_kalendo_showHint");
-            if (own.isValid())
-                return own.toBool();
-            // Off by default; a layout's dynamic ShowHint on another widget counts.
-            return w->metaObject()->indexOfProperty("ShowHint") < 0
-                && w->property("ShowHint").toBool();
-        }
+        // A control decides for itself unless it follows its parent; a
+        // window has no parent to follow.
+        if (isManaged(w) && (w->isWindow() || !parentShowHint(w)))
+            return ownShowHint(w);
         if (w->isWindow())
             return false;
     }

@@ -2,6 +2,7 @@
 #include "demotest.h"
 
 #include <QRadioButton>
+#include <kalendo/thint.h>
 #include <kalendo/tkalendo.h>
 #include <kld_w1.h>
 #include <kld_w2.h>
@@ -208,6 +209,61 @@ private Q_SLOTS:
             QTRY_VERIFY2(HasFocusIn(next), qPrintable(next->objectName()));
         }
         Form2->Hide();
+    }
+
+    // After the first showing above: showing a window here would change it.
+    // Regression: reading a window's ShowHint with none stored recursed until
+    // the stack ran out, on the first hover. Every widget of both windows
+    // answers, and only the demo window's six controls with a tooltip (with
+    // their parts: a radio group's items) show one.
+    void tooltipOfEveryWidget_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("intro window") << u"Form1"_s;
+        QTest::newRow("demo window") << u"Form2"_s;
+    }
+    void tooltipOfEveryWidget()
+    {
+        QFETCH(QString, window);
+        TForm *form = window == u"Form1" ? static_cast<TForm *>(Form1) : Form2;
+        const QHash<QString, QString> hints { { u"RadioGroupShortDateFormat"_s,
+                                                  u"format for displaying a date"_s },
+            { u"RadioGroupDayScope"_s, u"scope of days in drop down list"_s },
+            { u"RadioGroupDefaultRelativeNow"_s, u"default date relative today"_s },
+            { u"CheckBoxDisplayWeekday"_s, u"set property _DisplayWeekday"_s },
+            { u"CheckBoxOnExit"_s, u"demonstrates how to define an event for TKalendo"_s },
+            { u"CheckBoxStyle"_s, u"if checked, entering a date via keyboard is not possible"_s } };
+
+        QVERIFY(!form->ShowHint());
+        QVERIFY(!form->property("ShowHint").toBool());
+        QVERIFY(!THint::EffectiveShowHint(form));
+        QList<QWidget *> widgets = form->findChildren<QWidget *>();
+        widgets.prepend(form);
+        for (QWidget *w : std::as_const(widgets)) {
+            // The control a widget belongs to: itself, or the named control
+            // that holds it (a radio item, a combo box's line edit).
+            const QWidget *control = w;
+            while (control != form && !hints.contains(control->objectName())
+                && control->parentWidget() != form)
+                control = control->parentWidget();
+            const QString expected = hints.value(control->objectName());
+            const QVariant own = w->property("ShowHint");
+            if (own.isValid())
+                QCOMPARE(own.toBool(), THint::EffectiveShowHint(w));
+            QVERIFY2(THint::HintFor(w).text == expected,
+                qPrintable(
+                    w->objectName() + u'/' + QString::fromLatin1(w->metaObject()->className())));
+        }
+
+        // The pointer over every control of the shown window.
+        form->Show();
+        QVERIFY(Activate(form));
+        for (QWidget *w : std::as_const(widgets)) {
+            if (w->isVisible() && w != form)
+                QTest::mouseMove(w, w->rect().center());
+        }
+        QTest::mouseMove(form, QPoint(1, 1));
+        form->Hide();
     }
 };
 

@@ -1,10 +1,12 @@
 #include "platformtest.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolTip>
 #include <kalendo/tbutton.h>
 #include <kalendo/tcheckbox.h>
+#include <kalendo/tcombobox.h>
 #include <kalendo/tform.h>
 #include <kalendo/thint.h>
 #include <kalendo/tradiogroup.h>
@@ -55,6 +57,9 @@ private Q_SLOTS:
     void hintFor_data();
     void hintFor();
     void tooltipShownOverARadioItem();
+    void showHintReadEverywhereEnds_data();
+    void showHintReadEverywhereEnds();
+    void comboBoxWithItsOwnHint();
 };
 
 void tst_THint::cleanup()
@@ -120,6 +125,75 @@ void tst_THint::tooltipShownOverARadioItem()
     // A control without a tooltip hides it.
     QTest::mouseMove(f.exitButton, QPoint(5, 5));
     QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void tst_THint::showHintReadEverywhereEnds_data()
+{
+    QTest::addColumn<QString>("window"); // how the window's ShowHint is set
+    QTest::addColumn<bool>("windowShows"); // what the window's ShowHint reads
+
+    QTest::newRow("bare form, nothing stored") << u"bare"_s << false;
+    QTest::newRow("ShowHint stored off") << u"off"_s << false;
+    QTest::newRow("ShowHint stored on") << u"on"_s << true;
+    QTest::newRow("ParentShowHint on, nothing to follow") << u"parent"_s << false;
+    QTest::newRow("form inside a bare form") << u"nested"_s << false;
+}
+
+// Regression: reading ShowHint of a window that stores none went round
+// between the getters and EffectiveShowHint until the stack ran out. Every
+// reading, of the window and of each widget on it, must end.
+void tst_THint::showHintReadEverywhereEnds()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, windowShows);
+
+    TForm outer;
+    Fixture f;
+    if (window == u"off")
+        f.form.SetShowHint(false);
+    else if (window == u"on")
+        f.form.SetShowHint(true);
+    else if (window == u"parent")
+        f.form.SetParentShowHint(true);
+    else if (window == u"nested")
+        f.form.setParent(&outer); // a form that is no window follows its parent
+    auto *combo = new TComboBox(&f.form); // keeps its ShowHint in its own field
+
+    QCOMPARE(f.form.ShowHint(), windowShows);
+    QCOMPARE(f.form.property("ShowHint").toBool(), windowShows);
+    QCOMPARE(THint::EffectiveShowHint(&f.form), windowShows);
+    QVERIFY(THint::HintFor(&f.form).text.isEmpty());
+    QCOMPARE(outer.ShowHint(), false);
+
+    QList<QWidget *> widgets = f.form.findChildren<QWidget *>();
+    widgets << &f.form << &outer;
+    for (const QWidget *w : std::as_const(widgets)) {
+        const QVariant own = w->property("ShowHint");
+        const bool effective = THint::EffectiveShowHint(w);
+        if (own.isValid())
+            QCOMPARE(own.toBool(), effective);
+        THint::HintFor(w);
+    }
+    // Those that follow the window say what the window says.
+    QCOMPARE(f.checkButton->ShowHint(), windowShows);
+    QCOMPARE(combo->ShowHint(), windowShows);
+    QVERIFY(!f.exitButton->ShowHint());
+    QVERIFY(f.group->ShowHint() && f.check->ShowHint());
+}
+
+// The combo box base keeps its tooltip settings itself; the application's
+// tooltips, which replace Qt's, still find them.
+void tst_THint::comboBoxWithItsOwnHint()
+{
+    Fixture f;
+    auto *combo = new TComboBox(&f.form);
+    combo->SetHint(u"a combo box of its own"_s);
+    QVERIFY(!THint::HintFor(combo).control); // follows the window: off
+    combo->SetShowHint(true);
+    QCOMPARE(THint::HintFor(combo).text, u"a combo box of its own"_s);
+    QCOMPARE(THint::HintFor(combo).control, combo);
+    if (QLineEdit *edit = combo->lineEdit())
+        QCOMPARE(THint::HintFor(edit).text, u"a combo box of its own"_s);
 }
 
 KALENDO_PLATFORM_TEST_MAIN(tst_THint)
