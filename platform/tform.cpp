@@ -126,6 +126,11 @@ TForm::TForm(QWidget *owner)
     : QWidget(owner)
     , d(std::make_unique<Private>())
 {
+    // A dialog frame with a close box only: on X11 the Motif hints ask for no
+    // minimise or maximise box, and FinishLayout's fixed size (minimum =
+    // maximum in WM_NORMAL_HINTS) forbids resizing and maximising. Openbox
+    // still draws a minimise box, and the maximise box's place beside it, on
+    // every normal and dialog window: it takes neither from client hints.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     // The window font. Where "MS Sans Serif" is missing, Liberation Sans

@@ -66,6 +66,34 @@ check_size() {
     echo "smoke: window $win is $w x $h"
 }
 
+# The frame the program asks for: a title bar with a close box only, no
+# minimise or maximise box (_MOTIF_WM_HINTS: functions, then decorations), and
+# a fixed size (WM_NORMAL_HINTS minimum = maximum = the client size). What the
+# window manager makes of it: no maximising and no resizing. Openbox keeps a
+# minimise box, and with it the maximise box's place, on every normal and
+# dialog window whatever the hints say, so its allowed minimise is not held
+# against the program.
+check_frame() {
+    local win=$1 width=$2 height=$3 props motif functions decorations
+    props=$(xprop -id "$win" _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS WM_NORMAL_HINTS)
+    motif=$(sed -n 's/^_MOTIF_WM_HINTS([^)]*) = //p' <<<"$props")
+    IFS=', ' read -r _ functions decorations _ <<<"$motif"
+    [[ -n $functions && -n $decorations ]] || fail "no _MOTIF_WM_HINTS on window $win"
+    # functions: 0x1 all, 0x8 minimise, 0x10 maximise, 0x20 close
+    (( (functions & 0x19) == 0 && (functions & 0x20) != 0 )) \
+        || fail "Motif functions $functions: want close, no minimise or maximise"
+    # decorations: 0x1 all, 0x20 minimise box, 0x40 maximise box
+    (( (decorations & 0x61) == 0 )) || fail "Motif decorations $decorations show more boxes"
+    grep -q 'minimum size: '"$width by $height" <<<"$props" \
+        && grep -q 'maximum size: '"$width by $height" <<<"$props" \
+        || fail "WM_NORMAL_HINTS do not fix the size at $width x $height"
+    if grep -qE '_NET_WM_ACTION_(MAXIMIZE_HORZ|MAXIMIZE_VERT|RESIZE)' <<<"$props"; then
+        fail "the window manager lets window $win be maximised or resized"
+    fi
+    grep -q _NET_WM_ACTION_CLOSE <<<"$props" || fail "window $win cannot be closed"
+    echo "smoke: window $win has a fixed frame with a close box (Motif $functions/$decorations)"
+}
+
 wait_exit() {
     local pid=$1
     for _ in $(seq 200); do
@@ -91,11 +119,13 @@ pid=$!
 intro=$(wait_window)
 check_size "$intro" 427 273
 settle
+check_frame "$intro" 427 273
 import -window "$intro" -frame "$out/intro-window.png"
 click "$intro" 67 227 # "Continue >>" at 30,215 75 x 25
 demo_win=$(wait_window "$intro")
 check_size "$demo_win" 528 335
 settle
+check_frame "$demo_win" 528 335
 import -window "$demo_win" -frame "$out/demo-window.png"
 click "$demo_win" 263 277 # "Exit" at 226,265 75 x 25
 wait_exit "$pid"
