@@ -31,8 +31,6 @@ target_include_directories(KalendoPlatform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/in
 target_link_libraries(KalendoPlatform
     PUBLIC Kalendo::Widgets Qt6::Widgets
     PRIVATE kalendo_warnings)
-# The program's icon (MAINICON), at :/kalendo/mainicon.png.
-qt_add_resources(KalendoPlatform kalendo_platform_icon
-    PREFIX /kalendo
-    BASE resources
-    FILES resources/mainicon.png)
+# The program's icon (MAINICON) is compiled in from resources/mainicon.xpm;
+# resources/mainicon.png, the same picture, is what desktop menus get.
+target_sources(KalendoPlatform PRIVATE resources/mainicon.xpm)

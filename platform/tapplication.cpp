@@ -2,10 +2,12 @@
 
 #include "guarded.h"
 #include "kalendo/thint.h"
+#include "resources/mainicon.xpm"
 
 #include <QIcon>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -167,7 +169,12 @@ TApplication::TApplication(int &argc, char **argv)
     d->title = TitleFromFileName(applicationFilePath());
     // Forms are hidden and shown at will; only Terminate ends the program.
     setQuitOnLastWindowClosed(false);
-    setWindowIcon(QIcon(QStringLiteral(":/kalendo/mainicon.png")));
+    // Message boxes, tooltips and popups write as the windows do, and only
+    // the one face is loaded.
+    setFont(TForm::WindowFont());
+    // From the XPM array compiled in: a PNG file would have Qt load its image
+    // plugins (gif, ico, jpeg and libjpeg with them) at every start.
+    setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
     kalendo::setExceptionReporter([](std::exception_ptr error) {
         if (Application)
             Application->ShowException(error);

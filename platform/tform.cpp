@@ -122,6 +122,22 @@ struct TForm::Private
     }
 };
 
+QFont TForm::WindowFont()
+{
+    // Where "MS Sans Serif" is missing, Liberation Sans (Arial's widths) comes
+    // nearest to its narrow letters: DejaVu Sans, the usual sans-serif face,
+    // runs a fifth wider and cuts the fixed-width captions. Without either,
+    // fontconfig's sans-serif face. Pixels, so Qt's high-DPI scaling scales it
+    // together with the layout's positions.
+    QFont font;
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Sans Serif") });
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 TForm::TForm(QWidget *owner)
     : QWidget(owner)
     , d(std::make_unique<Private>())
@@ -133,17 +149,7 @@ TForm::TForm(QWidget *owner)
     // every normal and dialog window: it takes neither from client hints.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    // The window font. Where "MS Sans Serif" is missing, Liberation Sans
-    // (Arial's widths) comes nearest to its narrow letters: DejaVu Sans, the
-    // usual sans-serif face, runs a fifth wider and cuts the fixed-width
-    // captions. Without either, fontconfig's sans-serif face. Pixels, so Qt's
-    // high-DPI scaling scales it together with the layout's positions.
-    QFont font;
-    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-        QStringLiteral("Sans Serif") });
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(WindowFont());
 
     // Alt+F4 closes as the close box does; under a window manager the
     // manager takes the keys and sends its close request instead.

@@ -13,6 +13,8 @@ endfunction()
 
 kalendo_platform_test(tst_floattostr)
 kalendo_platform_test(tst_tapplication)
+target_compile_definitions(tst_tapplication PRIVATE
+    KALENDO_MAINICON_PNG="${PROJECT_SOURCE_DIR}/platform/resources/mainicon.png")
 kalendo_platform_test(tst_tform tst_tform.ui)
 # The same at twice the scale: nothing clipped, nothing out of order.
 add_test(NAME tst_tform_scale2 COMMAND tst_tform)

@@ -1,5 +1,7 @@
 #include "platformtest.h"
 
+#include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
@@ -164,9 +166,21 @@ void tst_TApplication::titleOfThisProgram()
 
 void tst_TApplication::iconIsInstalled()
 {
+    // Built without image plugins: loading them costs every start-up.
+    QFile maps(u"/proc/self/maps"_s);
+    if (maps.open(QIODevice::ReadOnly))
+        QVERIFY2(!maps.readAll().contains("/imageformats/"), "image plugins loaded at start-up");
+
     const QIcon icon = QApplication::windowIcon();
     QVERIFY(!icon.isNull());
-    QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
+    QCOMPARE(icon.availableSizes(), QList<QSize> { QSize(32, 32) });
+    // The compiled-in picture is the one installed for desktop menus.
+    const QImage shown
+        = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage installed = QImage(QStringLiteral(KALENDO_MAINICON_PNG))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!installed.isNull());
+    QCOMPARE(shown, installed);
 }
 
 void tst_TApplication::createFormSetsReferenceBeforeLayout()

@@ -21,6 +21,7 @@
 // FormDestroy(QObject*) slots.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 #include <functional>
 #include <kalendo/notifyevent.h>
@@ -115,6 +116,9 @@ public:
     void RefreshTabOrder();
     /// The form that holds `control` (nullptr when it is on none).
     static TForm *FormOf(const QWidget *control);
+    /// The window font of every form (and the application's): the nearest
+    /// face to "MS Sans Serif" at 11 pixels, regular.
+    static QFont WindowFont();
 
     /// Whether the form's controls that follow it (ParentShowHint) show their
     /// tooltips. Off by default.
