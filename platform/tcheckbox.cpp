@@ -24,6 +24,11 @@ TCheckBox::TCheckBox(QWidget *owner)
 
 TCheckBox::~TCheckBox() = default;
 
+bool TCheckBox::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
 QString TCheckBox::Caption() const
 {
     return text();

@@ -51,6 +51,9 @@ void tst_TCheckBox::onClickOnlyForTheUser_data()
     QTest::newRow("mouse") << u"mouse"_s << false << QList<bool> { false };
     QTest::newRow("Space") << u"space"_s << false << QList<bool> { false };
     QTest::newRow("mouse twice") << u"mouse twice"_s << true << QList<bool> { false, true };
+    // The whole box takes clicks, as a desktop check box does, not only the
+    // indicator and the text.
+    QTest::newRow("mouse past the text") << u"mouse far right"_s << false << QList<bool> { false };
 }
 
 void tst_TCheckBox::onClickOnlyForTheUser()
@@ -67,6 +70,9 @@ void tst_TCheckBox::onClickOnlyForTheUser()
     } else if (action == u"space"_s) {
         f.check->setFocus();
         QTest::keyClick(f.check, Qt::Key_Space);
+    } else if (action == u"mouse far right"_s) {
+        f.check->setText(u"short"_s);
+        QTest::mouseClick(f.check, Qt::LeftButton, {}, QPoint(f.check->width() - 3, 8));
     } else {
         QTest::mouseClick(f.check, Qt::LeftButton, {}, QPoint(5, 8));
         if (action == u"mouse twice"_s)

@@ -42,6 +42,11 @@ Q_SIGNALS:
     /// Raised with OnClick; layouts connect it to the form's handler slot.
     void Clicked(QObject *Sender);
 
+protected:
+    /// The whole box takes clicks, as on the desktop; Qt's only the indicator
+    /// and the text.
+    bool hitButton(const QPoint &pos) const override;
+
 private:
     struct Private;
     const std::unique_ptr<Private> d;
