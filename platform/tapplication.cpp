@@ -286,10 +286,11 @@ void TApplication::ShowException(std::exception_ptr error)
 
 void TApplication::DestroyForms()
 {
-    // A form's OnDestroy may free another form; that one leaves the list
-    // itself, so the loop only ever takes living forms.
+    // Each form leaves the list in its destructor, so it is still listed
+    // while its OnDestroy runs (as when it is freed on its own), and a form
+    // that an OnDestroy frees is gone before the loop could take it.
     while (!d->forms.isEmpty())
-        d->forms.takeLast()->Free();
+        d->forms.last()->Free();
     // With its forms gone the application is back where it started.
     d->terminated = false;
     d->quitPosted = false;

@@ -241,7 +241,14 @@ void tst_TApplication::formFreedOnItsOwnLeavesTheApplication()
     TestForm *gone = mainForm ? FormA : FormB;
     TestForm *kept = mainForm ? FormB : FormA;
     int destroyHandlerRuns = 0;
-    gone->OnDestroy = [&](QObject *) { ++destroyHandlerRuns; };
+    bool listedInOwnOnDestroy = false;
+    gone->OnDestroy = [&](QObject *) {
+        ++destroyHandlerRuns;
+        listedInOwnOnDestroy = Application->Forms().contains(gone);
+    };
+    bool keptListedInOwnOnDestroy = false;
+    kept->OnDestroy
+        = [&](QObject *) { keptListedInOwnOnDestroy = Application->Forms().contains(kept); };
     QList<TForm *> seenWhileDestroyed;
     connect(gone, &QObject::destroyed, this, [&] { seenWhileDestroyed = Application->Forms(); });
     if (throughFree)
@@ -249,12 +256,14 @@ void tst_TApplication::formFreedOnItsOwnLeavesTheApplication()
     else
         delete gone;
     QCOMPARE(destroyHandlerRuns, throughFree ? 1 : 0);
+    QCOMPARE(listedInOwnOnDestroy, throughFree); // still the application's then
     QCOMPARE(seenWhileDestroyed, QList<TForm *> { kept });
     QCOMPARE(Application->Forms(), QList<TForm *> { kept });
     QCOMPARE(Application->MainForm(), kept); // the first form that is left
     QCOMPARE(TestForm::alive, 1);
     // The rest of the shut-down frees only the form that is left.
     Application->DestroyForms();
+    QVERIFY(keptListedInOwnOnDestroy);
     QCOMPARE(TestForm::alive, 0);
     QVERIFY(Application->Forms().isEmpty());
 }
