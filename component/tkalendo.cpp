@@ -519,15 +519,15 @@ void TKalendo::RebuildDateList()
     }
     if (made > kKeptTexts)
         d->texts = QStringList();
-    ReplaceItems(texts);
 
     // The default date sits at position _DayScope, unless the range was cut
     // before it or it lies itself outside years 1 to 9999 (then nothing is
-    // selected and Date becomes -1).
+    // selected and Date becomes -1). Replacing and selecting in one step
+    // writes the field once.
     const std::int64_t defaultIndex
         = now ? now->day + d->defaultRelativeToday - firstDay : std::int64_t { -1 };
-    if (count > 0 && defaultIndex >= 0 && defaultIndex < ItemsCount())
-        SetItemIndex(static_cast<int>(defaultIndex));
+    const bool selectable = count > 0 && defaultIndex >= 0 && defaultIndex < made;
+    ReplaceItems(texts, selectable ? static_cast<int>(defaultIndex) : -1);
 
     TDateTime date = -1;
     try {

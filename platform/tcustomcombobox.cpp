@@ -274,6 +274,11 @@ void TCustomComboBox::ItemsAdd(const QString &text)
 
 void TCustomComboBox::ReplaceItems(const QStringList &texts)
 {
+    ReplaceItems(texts, -1);
+}
+
+void TCustomComboBox::ReplaceItems(const QStringList &texts, int select)
+{
     d->ensureWindow();
     const QString text = Text();
     const QSignalBlocker blocker(this);
@@ -287,6 +292,12 @@ void TCustomComboBox::ReplaceItems(const QStringList &texts)
     if (currentIndex() != -1)
         setCurrentIndex(-1);
     d->model->replaceAll(taken);
+    // Selecting straight away writes the field once: keeping the old text
+    // first would lay out a text that is replaced at once.
+    if (fit == texts.size() && select >= 0 && select < d->model->count()) {
+        setCurrentIndex(select);
+        return;
+    }
     if (currentIndex() != -1)
         setCurrentIndex(-1);
     d->writeEditText(text);

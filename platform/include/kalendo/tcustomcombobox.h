@@ -293,6 +293,11 @@ protected:
     /// selected. Past ItemCapacity it keeps the items that fit and raises
     /// EOutOfResources. Needs the window (EInvalidOperation).
     void ReplaceItems(const QStringList &texts);
+    /// As ReplaceItems(texts), then selects the item at `select` as
+    /// SetItemIndex would, so the field is written once, with that item's
+    /// text. An index without an item selects nothing and keeps the text; past
+    /// ItemCapacity nothing is selected and the text is kept.
+    void ReplaceItems(const QStringList &texts, int select);
 
     /// Runs when a drag of this control begins; TComboBox raises OnStartDrag.
     virtual void HandleStartDrag();
