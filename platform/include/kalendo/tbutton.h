@@ -35,7 +35,7 @@ public:
 
     /// Raised by the user's click; errors reported by the application.
     TNotifyEvent OnClick;
-    /// Clicks the button from code, as Delphi's Click: raises OnClick.
+    /// Clicks the button from code, as a user's click does: raises OnClick.
     void Click();
 
 Q_SIGNALS:
