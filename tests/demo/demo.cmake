@@ -22,10 +22,17 @@ find_program(KALENDO_XVFB Xvfb)
 find_program(KALENDO_OPENBOX openbox)
 find_program(KALENDO_XDOTOOL xdotool)
 find_program(KALENDO_IMPORT import)
+# The README's screenshots are rewritten only when asked for, so that a test
+# run leaves the source tree as it was.
+option(KALENDO_UPDATE_SCREENSHOTS "Let the smoke run copy its screenshots to docs/" OFF)
+set(kalendo_screenshot_copy "")
+if(KALENDO_UPDATE_SCREENSHOTS)
+    set(kalendo_screenshot_copy ${PROJECT_SOURCE_DIR}/docs/screenshots)
+endif()
 if(KALENDO_XVFB AND KALENDO_OPENBOX AND KALENDO_XDOTOOL AND KALENDO_IMPORT)
     add_test(NAME demo.smoke
         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/smoke.sh $<TARGET_FILE:KLD_DEMO>
-                ${CMAKE_CURRENT_BINARY_DIR}/smoke ${PROJECT_SOURCE_DIR}/docs/screenshots)
+                ${CMAKE_CURRENT_BINARY_DIR}/smoke ${kalendo_screenshot_copy})
     set_tests_properties(demo.smoke PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS demo
         RUN_SERIAL TRUE)
 else()
