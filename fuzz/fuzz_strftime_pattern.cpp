@@ -56,27 +56,6 @@ bool OnlyExactConversions(std::string_view pattern)
     return true;
 }
 
-// True when a conversion (after its flags, width and modifier) names a
-// non-ASCII character.
-bool ConversionOfNonAscii(std::string_view s)
-{
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%')
-            continue;
-        std::size_t j = i + 1;
-        while (j < s.size() && std::string_view("_-0^#").find(s[j]) != std::string_view::npos)
-            ++j;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9')
-            ++j;
-        if (j < s.size() && (s[j] == 'E' || s[j] == 'O'))
-            ++j;
-        if (j < s.size() && static_cast<unsigned char>(s[j]) >= 0x80)
-            return true;
-        i = j;
-    }
-    return false;
-}
-
 // A month (number or name) whose conversion comes next after %H: the pattern language
 // reads an m-run right behind an h-run as minutes and has no letter element
 // that writes nothing to put between them.
@@ -176,9 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Fail("the translation threw", input, __FILE__, __LINE__);
     }
     KALENDO_FUZZ_CHECK(!separator || static_cast<unsigned char>(*separator) < 0x80, input);
-    // TODO: the translation drops an unknown conversion's letter as one byte,
-    // so a '%' before a non-ASCII character leaves a broken sequence behind.
-    if (IsValidUtf8(input) && !ConversionOfNonAscii(input))
+    if (IsValidUtf8(input))
         KALENDO_FUZZ_CHECK(IsValidUtf8(pattern), input);
     KALENDO_FUZZ_CHECK(pattern.size() <= 6 * input.size() + 16, input);
 
