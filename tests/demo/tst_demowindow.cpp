@@ -62,6 +62,10 @@ class TstDemoWindow : public QObject
                 Key(Qt::Key_Tab);
             else if (how == u"Shift+Tab")
                 Key(Qt::Key_Backtab, Qt::ShiftModifier);
+            else if (how == u"close box")
+                Form2->close(); // the window manager's close: a QCloseEvent
+            else if (how == u"Alt+F4")
+                Key(Qt::Key_F4, Qt::AltModifier);
             else
                 click(Form2->findChild<QWidget *>(how));
         });
@@ -156,7 +160,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("warningOn");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("how"); // Tab, Shift+Tab or the name of the control clicked
+        // Tab, Shift+Tab, close box, Alt+F4 or the name of the control clicked
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("firstLine"); // null: no warning
 
         QTest::newRow("on, no date, Tab") << true << u"99"_s << u"Tab"_s << u"\"99\""_s;
@@ -168,6 +173,8 @@ private Q_SLOTS:
             << true << u"12/"_s << u"CheckBoxOnExit"_s << u"\"12/\""_s;
         QTest::newRow("on, no date, click on Exit")
             << true << u"99"_s << u"ButtonExit"_s << QString();
+        QTest::newRow("on, no date, close box") << true << u"99"_s << u"close box"_s << QString();
+        QTest::newRow("on, no date, Alt+F4") << true << u"99"_s << u"Alt+F4"_s << QString();
         QTest::newRow("on, a date, Tab") << true << QString() << u"Tab"_s << QString();
         QTest::newRow("off, no date, Tab") << false << u"99"_s << u"Tab"_s << QString();
         QTest::newRow("off, no date, click on a check box")
@@ -187,11 +194,11 @@ private Q_SLOTS:
             typed = DayText(Today + 1, false);
         typeIntoKalendo(typed);
 
-        const bool toExit = how == u"ButtonExit";
+        const bool toExit = how == u"ButtonExit" || how == u"close box" || how == u"Alt+F4";
         QWidget *next = how == u"Tab" ? static_cast<QWidget *>(Form2->ButtonCheck)
             : how == u"Shift+Tab"     ? static_cast<QWidget *>(Form2->CheckBoxStyle)
                                       : Form2->findChild<QWidget *>(how);
-        QVERIFY(next);
+        QVERIFY(next || toExit);
         const std::vector<Box> boxes = leave(how);
 
         if (firstLine.isNull()) {
@@ -275,6 +282,7 @@ private Q_SLOTS:
             << u"RadioGroupDefaultRelativeNow"_s << 2 << 15 << 7 << Today - 1;
         QTest::newRow("4 weeks ago")
             << u"RadioGroupDefaultRelativeNow"_s << 3 << 15 << 7 << Today - 28;
+        QTest::newRow("dd.mm.yyyy") << u"RadioGroupShortDateFormat"_s << 3 << 15 << 7 << Today;
     }
     void optionGroups()
     {
@@ -305,6 +313,15 @@ private Q_SLOTS:
         pressCheck(boxes);
         QCOMPARE(boxes.size(), std::size_t(1));
         QCOMPARE(boxes[0].text, u"Date not valid!"_s);
+
+        // Leaving the control once more validates the default date it shows.
+        reactivate();
+        QTRY_VERIFY(HasFocusIn(kalendo()));
+        QVERIFY(leave(u"Tab"_s).empty());
+        QVERIFY(kalendo()->DateValid());
+        pressCheck(boxes);
+        QCOMPARE(boxes.size(), std::size_t(1));
+        QCOMPARE(boxes[0].text, Report(day, DayText(day, false)));
     }
 
     void displayWeekday()
