@@ -282,6 +282,9 @@ void tst_TKalendoInput::caretKeysStripTheSuffix()
             seenText = k->Text();
         }
     };
+    int userEvents = 0; // the strip is the control's own write, not the user's edit
+    k->OnChange = [&userEvents](QObject *) { ++userEvents; };
+    k->OnClick = [&userEvents](QObject *) { ++userEvents; };
     QTest::keyClick(focusWidget(), Qt::Key(key), modifiers);
     QCOMPARE(k->Text(), u"05.03.2024");
     QVERIFY(seenKey == 35 || seenKey == 36 || seenKey == 37 || seenKey == 39);
@@ -294,6 +297,7 @@ void tst_TKalendoInput::caretKeysStripTheSuffix()
     QTest::keyClick(focusWidget(), Qt::Key(key), modifiers);
     QCOMPARE(k->Text(), u"05.03.2024");
     QCOMPARE(k->Date(), double(kToday));
+    QCOMPARE(userEvents, 0);
 }
 
 // A text without the suffix is not written again: the caret moves from where
@@ -420,6 +424,9 @@ void tst_TKalendoInput::validationOnLeaving()
     QCOMPARE(k->Text(), input);
     QSignalSpy dateSpy(k, &TKalendo::DateChanged);
     QSignalSpy validSpy(k, &TKalendo::DateValidChanged);
+    int userEvents = 0; // the rewrite and the selection are the control's own
+    k->OnChange = [&userEvents](QObject *) { ++userEvents; };
+    k->OnClick = [&userEvents](QObject *) { ++userEvents; };
 
     leave(*window, how);
     QTRY_VERIFY(!hasFocusIn(k));
@@ -433,6 +440,7 @@ void tst_TKalendoInput::validationOnLeaving()
     QCOMPARE(k->DateValid(), valid);
     QCOMPARE(dateSpy.count(), date == kToday ? 0 : 1);
     QCOMPARE(validSpy.count(), valid ? 0 : 1);
+    QCOMPARE(userEvents, 0);
 }
 
 // Dates with fewer numbers take the year and the century from the clock.
