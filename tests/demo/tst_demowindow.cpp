@@ -119,16 +119,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed"); // null: leave the start-up text
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("focusInKalendo");
+        QTest::addColumn<QString>("createdUnder"); // null: the locale's pattern
 
-        QTest::newRow("start-up date") << -1 << QString() << QString() << false; // filled in below
-        QTest::newRow("empty text") << -1 << u""_s << QStringLiteral("No Date entered") << false;
+        QTest::newRow("start-up date")
+            << -1 << QString() << QString() << false << QString(); // filled in below
+        QTest::newRow("empty text")
+            << -1 << u""_s << QStringLiteral("No Date entered") << false << QString();
         QTest::newRow("no date") << -1 << QStringLiteral("99") << QStringLiteral("Date not valid!")
-                                 << true;
+                                 << true << QString();
         QTest::newRow("1 January 2000, dd.mm.yyyy")
             << 3 << QStringLiteral("01.01.2000") << Report(36526, QStringLiteral("01.01.2000"))
-            << false;
+            << false << QString();
         QTest::newRow("1 January 2000, dd.mm.yy")
-            << 2 << QStringLiteral("1.1.00") << Report(36526, QStringLiteral("01.01.00")) << false;
+            << 2 << QStringLiteral("1.1.00") << Report(36526, QStringLiteral("01.01.00")) << false
+            << QString();
+        // A locale pattern whose dates cannot be read back: every rebuild leaves
+        // Date at -1 while DateValid stays true, and the report says so plainly.
+        QTest::newRow("unreadable locale pattern")
+            << -1 << QString() << QString() << false << u"d mmm yyyy"_s; // filled in below
     }
     void checkDisplayDate()
     {
@@ -136,6 +144,14 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(bool, focusInKalendo);
+        QFETCH(QString, createdUnder);
+        if (!createdUnder.isNull()) {
+            kalendo::dateSettings().ShortDateFormat = createdUnder.toStdString();
+            restart();
+            QCOMPARE(kalendo()->Text(), DayText(Today));
+            QCOMPARE(kalendo()->Date(), -1.0);
+            message = Report(-1, DayText(-1, false)); // 29 December 1899
+        }
         if (QByteArray(QTest::currentDataTag()) == "start-up date")
             message = Report(Today, DayText(Today, false));
 
