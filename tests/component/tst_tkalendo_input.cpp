@@ -509,14 +509,23 @@ void tst_TKalendoInput::listOnlyStyleValidation()
     ExitSeen exits;
     recordExits(k, exits);
 
-    // Nothing selected: no date.
+    // Nothing selected: no date, whether validated directly (as after a
+    // change of style) or on leaving; each starts from a valid date.
+    QCOMPARE(k->Date(), double(kToday));
+    QVERIFY(k->DateValid());
+    k->ValidateDateText();
+    QCOMPARE(k->Date(), -1.0);
+    QVERIFY(!k->DateValid());
+    k->SetStyle(csDropDown);
+    k->SetText("1.2.1997");
+    k->ValidateDateText();
+    QVERIFY(k->DateValid());
+    k->SetStyle(csDropDownList);
+    QCOMPARE(k->ItemIndex(), -1);
     QVERIFY(tabInto(*window));
     leave(*window, Leave::ByTab);
     QTRY_VERIFY(hasFocusIn(window->target));
     QCOMPARE(exits.count, 1);
-    QCOMPARE(k->Date(), -1.0);
-    QVERIFY(!k->DateValid());
-    k->ValidateDateText();
     QCOMPARE(k->Date(), -1.0);
     QVERIFY(!k->DateValid());
 
