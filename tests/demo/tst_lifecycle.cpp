@@ -3,6 +3,7 @@
 // Each case runs in its own process (an ended application stays ended).
 #include "demotest.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
@@ -78,9 +79,12 @@ private Q_SLOTS:
             QVERIFY(!Form2->isVisible());
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Memo1));
             QCOMPARE(Form1->Memo1->verticalScrollBar()->value(), 0);
-            // Typing into the read-only text changes nothing.
+            // Typing, pasting or deleting in the read-only text changes nothing.
             const QString text = Form1->Memo1->toPlainText();
+            QApplication::clipboard()->setText(u"pasted"_s);
             Type(u"abc"_s);
+            Key(Qt::Key_V, Qt::ControlModifier);
+            Key(Qt::Key_Insert, Qt::ShiftModifier);
             Key(Qt::Key_Delete);
             Key(Qt::Key_Backspace);
             QCOMPARE(Form1->Memo1->toPlainText(), text);
@@ -132,6 +136,7 @@ private Q_SLOTS:
                 QVERIFY(!Form1->isVisible());
                 const QRect screen = Form2->screen()->geometry();
                 QVERIFY(qAbs(Form2->frameGeometry().center().x() - screen.center().x()) <= 1);
+                QVERIFY(qAbs(Form2->frameGeometry().center().y() - screen.center().y()) <= 1);
                 CloseWindow(Form2, way);
             });
             QTest::mouseClick(Form1->Button1, Qt::LeftButton, {}, Form1->Button1->rect().center());
