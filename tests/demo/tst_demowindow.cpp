@@ -183,6 +183,8 @@ private Q_SLOTS:
         QTest::newRow("on, no date, Tab") << true << u"99"_s << u"Tab"_s << u"\"99\""_s;
         QTest::newRow("on, no date, Shift+Tab") << true << u"99"_s << u"Shift+Tab"_s << u"\"99\""_s;
         QTest::newRow("on, empty, Tab") << true << u""_s << u"Tab"_s << u"\"\""_s;
+        QTest::newRow("on, empty, click on a check box")
+            << true << u""_s << u"CheckBoxDisplayWeekday"_s << u"\"\""_s;
         QTest::newRow("on, no date, click on Check")
             << true << u"99"_s << u"ButtonCheck"_s << u"\"99\""_s;
         QTest::newRow("on, no date, click on a check box")
