@@ -83,14 +83,6 @@ class TstDemoWindow : public QObject
             QVERIFY(Activate(Form2));
     }
 
-private Q_SLOTS:
-    void initTestCase()
-    {
-        startupSettings = kalendo::dateSettings();
-        QCOMPARE(Application->Title(),
-            TApplication::TitleFromFileName(QCoreApplication::applicationFilePath()));
-    }
-
     // Fresh windows for every case, from the program's own start-up code.
     void restart()
     {
@@ -98,6 +90,14 @@ private Q_SLOTS:
         CreateDemoForms(*Application);
         Form2->Show();
         QVERIFY(Activate(Form2));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        startupSettings = kalendo::dateSettings();
+        QCOMPARE(Application->Title(),
+            TApplication::TitleFromFileName(QCoreApplication::applicationFilePath()));
     }
 
     void init()
