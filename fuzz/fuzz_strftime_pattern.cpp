@@ -157,7 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     KALENDO_FUZZ_CHECK(!separator || static_cast<unsigned char>(*separator) < 0x80, input);
     if (IsValidUtf8(input))
         KALENDO_FUZZ_CHECK(IsValidUtf8(pattern), input);
-    KALENDO_FUZZ_CHECK(pattern.size() <= 6 * input.size() + 16, input);
+    // Linear growth. The longest expansion is %r under another time separator:
+    // "hh':'nn':'ss AMPM", 17 characters for 2 bytes.
+    KALENDO_FUZZ_CHECK(pattern.size() <= 9 * input.size() + 16, input);
 
     CheckAgainstStrftime(input, pattern, separator);
     return 0;
