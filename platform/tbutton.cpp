@@ -38,36 +38,6 @@ void TButton::SetCaption(const QString &caption)
     setText(caption);
 }
 
-bool TButton::ShowHint() const
-{
-    return THint::ShowHint(this);
-}
-
-void TButton::SetShowHint(bool on)
-{
-    THint::SetShowHint(this, on);
-}
-
-bool TButton::ParentShowHint() const
-{
-    return THint::ParentShowHint(this);
-}
-
-void TButton::SetParentShowHint(bool on)
-{
-    THint::SetParentShowHint(this, on);
-}
-
-QString TButton::Hint() const
-{
-    return THint::Hint(this);
-}
-
-void TButton::SetHint(const QString &hint)
-{
-    THint::SetHint(this, hint);
-}
-
 void TButton::Click()
 {
     click();

@@ -48,33 +48,3 @@ void TCheckBox::SetChecked(bool checked)
 {
     setChecked(checked);
 }
-
-bool TCheckBox::ShowHint() const
-{
-    return THint::ShowHint(this);
-}
-
-void TCheckBox::SetShowHint(bool on)
-{
-    THint::SetShowHint(this, on);
-}
-
-bool TCheckBox::ParentShowHint() const
-{
-    return THint::ParentShowHint(this);
-}
-
-void TCheckBox::SetParentShowHint(bool on)
-{
-    THint::SetParentShowHint(this, on);
-}
-
-QString TCheckBox::Hint() const
-{
-    return THint::Hint(this);
-}
-
-void TCheckBox::SetHint(const QString &hint)
-{
-    THint::SetHint(this, hint);
-}

@@ -369,36 +369,6 @@ TForm *TForm::FormOf(const QWidget *control)
     return control ? qobject_cast<TForm *>(control->window()) : nullptr;
 }
 
-bool TForm::ShowHint() const
-{
-    return THint::ShowHint(this);
-}
-
-void TForm::SetShowHint(bool on)
-{
-    THint::SetShowHint(this, on);
-}
-
-bool TForm::ParentShowHint() const
-{
-    return THint::ParentShowHint(this);
-}
-
-void TForm::SetParentShowHint(bool on)
-{
-    THint::SetParentShowHint(this, on);
-}
-
-QString TForm::Hint() const
-{
-    return THint::Hint(this);
-}
-
-void TForm::SetHint(const QString &hint)
-{
-    THint::SetHint(this, hint);
-}
-
 void TForm::DoCreate()
 {
     kalendo::platform::guarded([this] {

@@ -64,36 +64,6 @@ void TMemo::SetLines(const QStringList &lines)
     setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-bool TMemo::ShowHint() const
-{
-    return THint::ShowHint(this);
-}
-
-void TMemo::SetShowHint(bool on)
-{
-    THint::SetShowHint(this, on);
-}
-
-bool TMemo::ParentShowHint() const
-{
-    return THint::ParentShowHint(this);
-}
-
-void TMemo::SetParentShowHint(bool on)
-{
-    THint::SetParentShowHint(this, on);
-}
-
-QString TMemo::Hint() const
-{
-    return THint::Hint(this);
-}
-
-void TMemo::SetHint(const QString &hint)
-{
-    THint::SetHint(this, hint);
-}
-
 void TMemo::showEvent(QShowEvent *event)
 {
     QPlainTextEdit::showEvent(event);

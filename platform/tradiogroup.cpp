@@ -232,33 +232,3 @@ QRadioButton *TRadioGroup::Button(int index) const
 {
     return index >= 0 && index < d->buttons.size() ? d->buttons[index] : nullptr;
 }
-
-bool TRadioGroup::ShowHint() const
-{
-    return THint::ShowHint(this);
-}
-
-void TRadioGroup::SetShowHint(bool on)
-{
-    THint::SetShowHint(this, on);
-}
-
-bool TRadioGroup::ParentShowHint() const
-{
-    return THint::ParentShowHint(this);
-}
-
-void TRadioGroup::SetParentShowHint(bool on)
-{
-    THint::SetParentShowHint(this, on);
-}
-
-QString TRadioGroup::Hint() const
-{
-    return THint::Hint(this);
-}
-
-void TRadioGroup::SetHint(const QString &hint)
-{
-    THint::SetHint(this, hint);
-}

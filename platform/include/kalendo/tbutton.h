@@ -4,9 +4,10 @@
 
 #include <QPushButton>
 #include <kalendo/notifyevent.h>
+#include <kalendo/thint.h>
 #include <memory>
 
-class TButton : public QPushButton
+class TButton : public QPushButton, public THintProperties<TButton>
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -21,17 +22,6 @@ public:
 
     QString Caption() const; ///< the button text
     void SetCaption(const QString &caption);
-
-    /// Tooltip: with ShowHint on, Hint is shown; with it off the control hands
-    /// the tooltip to the nearest enclosing control that has it on. Writing
-    /// ShowHint clears ParentShowHint; ParentShowHint (on by default) makes
-    /// ShowHint follow the parent.
-    bool ShowHint() const;
-    void SetShowHint(bool on);
-    bool ParentShowHint() const;
-    void SetParentShowHint(bool on);
-    QString Hint() const;
-    void SetHint(const QString &hint);
 
     /// Raised by the user's click; errors reported by the application.
     TNotifyEvent OnClick;

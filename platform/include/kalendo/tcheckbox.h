@@ -5,9 +5,10 @@
 
 #include <QCheckBox>
 #include <kalendo/notifyevent.h>
+#include <kalendo/thint.h>
 #include <memory>
 
-class TCheckBox : public QCheckBox
+class TCheckBox : public QCheckBox, public THintProperties<TCheckBox>
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -26,14 +27,6 @@ public:
     bool Checked() const;
     /// Sets the state without raising OnClick.
     void SetChecked(bool checked);
-
-    /// Tooltip properties, as TButton's.
-    bool ShowHint() const;
-    void SetShowHint(bool on);
-    bool ParentShowHint() const;
-    void SetParentShowHint(bool on);
-    QString Hint() const;
-    void SetHint(const QString &hint);
 
     /// Raised after the user toggled the box; errors reported by the application.
     TNotifyEvent OnClick;

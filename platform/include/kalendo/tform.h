@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <functional>
 #include <kalendo/notifyevent.h>
+#include <kalendo/thint.h>
 #include <memory>
 
 /// Result codes of ShowModal.
@@ -39,10 +40,12 @@ enum TModalResult : int {
     mrNo = 7,
 };
 
-class TForm : public QWidget
+class TForm : public QWidget, public THintProperties<TForm>
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    /// Whether the form's controls that follow it (ParentShowHint) show their
+    /// tooltips. Off by default.
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
     Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
@@ -119,15 +122,6 @@ public:
     /// The window font of every form (and the application's): the nearest
     /// face to "MS Sans Serif" at 11 pixels, regular.
     static QFont WindowFont();
-
-    /// Whether the form's controls that follow it (ParentShowHint) show their
-    /// tooltips. Off by default.
-    bool ShowHint() const;
-    void SetShowHint(bool on);
-    bool ParentShowHint() const;
-    void SetParentShowHint(bool on);
-    QString Hint() const;
-    void SetHint(const QString &hint);
 
     // Events; each also raises the signal of the same name. Handler errors are
     // reported by the application's error report.

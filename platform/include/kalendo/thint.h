@@ -5,8 +5,7 @@
 #pragma once
 
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 class THint
 {
@@ -37,4 +36,26 @@ public:
     static void SetHint(QWidget *control, const QString &hint);
 
     THint() = delete;
+};
+
+/// The tooltip properties ShowHint, ParentShowHint and Hint of a platform
+/// control, kept by THint on the widget. A control derives from it beside its
+/// Qt class and declares the three Q_PROPERTYs with these accessors.
+/// With ShowHint on, Hint is shown; with it off the control hands the tooltip
+/// to the nearest enclosing control that has it on. Writing ShowHint clears
+/// ParentShowHint; ParentShowHint (on by default) makes ShowHint follow the
+/// parent.
+template<class Control> class THintProperties
+{
+public:
+    bool ShowHint() const { return THint::ShowHint(control()); }
+    void SetShowHint(bool on) { THint::SetShowHint(control(), on); }
+    bool ParentShowHint() const { return THint::ParentShowHint(control()); }
+    void SetParentShowHint(bool on) { THint::SetParentShowHint(control(), on); }
+    QString Hint() const { return THint::Hint(control()); }
+    void SetHint(const QString &hint) { THint::SetHint(control(), hint); }
+
+private:
+    const QWidget *control() const { return static_cast<const Control *>(this); }
+    QWidget *control() { return static_cast<Control *>(this); }
 };

@@ -6,9 +6,10 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <kalendo/thint.h>
 #include <memory>
 
-class TMemo : public QPlainTextEdit
+class TMemo : public QPlainTextEdit, public THintProperties<TMemo>
 {
     Q_OBJECT
     Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
@@ -24,14 +25,6 @@ public:
     /// The text, one entry per line. The layout may give it as plainText too.
     QStringList Lines() const;
     void SetLines(const QStringList &lines);
-
-    /// Tooltip properties, as TButton's.
-    bool ShowHint() const;
-    void SetShowHint(bool on);
-    bool ParentShowHint() const;
-    void SetParentShowHint(bool on);
-    QString Hint() const;
-    void SetHint(const QString &hint);
 
 protected:
     void showEvent(QShowEvent *event) override;

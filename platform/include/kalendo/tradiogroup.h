@@ -5,16 +5,18 @@
 #include <QGroupBox>
 #include <QStringList>
 #include <kalendo/notifyevent.h>
+#include <kalendo/thint.h>
 #include <memory>
 
 class QRadioButton;
 
-class TRadioGroup : public QGroupBox
+class TRadioGroup : public QGroupBox, public THintProperties<TRadioGroup>
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    /// The items show the group's tooltip.
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
     Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE SetParentShowHint)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
@@ -44,14 +46,6 @@ public:
 
     /// The radio item of an index (nullptr outside 0..count-1); for tests and focus.
     QRadioButton *Button(int index) const;
-
-    /// Tooltip properties, as TButton's. The items show the group's tooltip.
-    bool ShowHint() const;
-    void SetShowHint(bool on);
-    bool ParentShowHint() const;
-    void SetParentShowHint(bool on);
-    QString Hint() const;
-    void SetHint(const QString &hint);
 
     /// Raised once after an item was selected, by the user (ItemIndex is
     /// already updated) or by an ItemIndex write; errors reported by the
