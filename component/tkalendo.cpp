@@ -1,5 +1,7 @@
 #include "kalendo/tkalendo.h"
 
+#include "civildate.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QPointer>
@@ -23,57 +25,13 @@ namespace {
 
 using kalendo::TDateTime;
 
-// Day number (days since 30 December 1899) of a proleptic Gregorian date.
-constexpr std::int64_t dayNumber(int year, int month, int day) noexcept
-{
-    constexpr int before[] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
-    const std::int64_t i = year - 1;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int dayOfYear = before[month - 1] + day + (leap && month > 2 ? 1 : 0);
-    return i * 365 + i / 4 - i / 100 + i / 400 + dayOfYear - 693594;
-}
-
-constexpr int kFirstDay = static_cast<int>(dayNumber(1, 1, 1));
-constexpr int kLastDay = static_cast<int>(dayNumber(9999, 12, 31));
+// The date library's own day arithmetic, inline: the list texts are written
+// per item, where a call into the library for each part would show.
+using kalendo::detail::kFirstDay;
+using kalendo::detail::kLastDay;
+using kalendo::detail::kMsPerDay;
 constexpr int kDaySpan = kLastDay - kFirstDay;
-static_assert(dayNumber(1899, 12, 30) == 0 && dayNumber(2000, 1, 1) == 36526);
-static_assert(dayNumber(2024, 3, 5) == 45356);
-static_assert(kFirstDay == -693593 && kLastDay == 2958465 && kDaySpan == 3'652'058);
 static_assert(TKalendo::MaxDayScope == kDaySpan && TKalendo::MaxDefaultRelativeToday == kDaySpan);
-
-struct Civil
-{
-    int year;
-    int month;
-    int day;
-};
-
-// Howard Hinnant's civil_from_days, shifted to the TDateTime epoch.
-constexpr Civil civilFromDay(std::int64_t dayNo) noexcept
-{
-    const std::int64_t z = dayNo - 25569 + 719468; // 25569 is 1 January 1970
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    return { year, month, day };
-}
-static_assert(civilFromDay(45356).year == 2024 && civilFromDay(45356).month == 3
-    && civilFromDay(45356).day == 5);
-static_assert(civilFromDay(kFirstDay).year == 1 && civilFromDay(kLastDay).day == 31);
-
-constexpr int weekdayOfDay(std::int64_t dayNo) noexcept // 1 = Sunday
-{
-    const std::int64_t r = (dayNo + 693594) % 7;
-    return static_cast<int>(r < 0 ? r + 7 : r) + 1;
-}
-static_assert(weekdayOfDay(0) == 7 && weekdayOfDay(1) == 1 && weekdayOfDay(45356) == 3);
-
-constexpr std::int64_t kMsPerDay = 86'400'000;
 
 // A value taken apart as the date library does: rounded to the millisecond,
 // the day the quotient cut toward zero, the time of day the remainder without
@@ -132,8 +90,9 @@ public:
     /// Overwrites `text`; an unshared text with room takes no allocation.
     void writeInto(QString &text, std::int64_t dayNo)
     {
-        const Civil date = civilFromDay(dayNo);
-        const int weekday = weekdayOfDay(dayNo);
+        // Callers pass days of years 1 to 9999 only.
+        const kalendo::CivilDate date = kalendo::detail::CivilOf(static_cast<int>(dayNo));
+        const int weekday = kalendo::detail::WeekdayOfDay(static_cast<int>(dayNo));
         char16_t *out = m_buffer.data();
         for (const Piece &piece : m_pieces) {
             switch (piece.kind) {
