@@ -2,7 +2,7 @@
 # build tree into a temporary prefix, then configure, build and run
 # examples/consumer against that prefix (not the build tree).
 #
-# Included from tests/component/CMakeLists.txt it registers the test; run with
+# Included from tests/datetext/CMakeLists.txt it registers the test; run with
 # cmake -P (by that test) it does the work.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
     add_test(NAME datetext_installed_consumer
