@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QDrag>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolTip>
 #include <algorithm>
@@ -65,6 +67,7 @@ struct TCustomComboBox::Private
     void writeEditText(const QString &text);
     void applyStyle();
     bool typingExceedsLimit(qsizetype added) const;
+    bool dialogTakesKey(const QKeyEvent &event) const;
     bool filterPopupKey(QObject *view, QKeyEvent *event);
     void raiseDblClick();
     bool askDragOver(const QPoint &at, TDragState state);
@@ -514,8 +517,33 @@ static KeyOutcome runKeyHooks(TCustomComboBox *combo, bool &handlerFailed, const
     return outcome;
 }
 
+// Enter and Escape belong to the window's default and cancel buttons first. In
+// Qt's terms that is a dialog: Enter where QDialog::keyPressEvent finds a
+// default button to press, Escape always (QDialog rejects on it).
+bool TCustomComboBox::Private::dialogTakesKey(const QKeyEvent &event) const
+{
+    const auto *dialog = qobject_cast<const QDialog *>(q->window());
+    if (!dialog)
+        return false;
+    if (event.matches(QKeySequence::Cancel))
+        return true;
+    const bool enter = (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        && (!event.modifiers()
+            || (event.modifiers() == Qt::KeypadModifier && event.key() == Qt::Key_Enter));
+    if (!enter)
+        return false;
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    return std::any_of(buttons.cbegin(), buttons.cend(),
+        [](const QPushButton *button) { return button->isDefault() && button->isVisible(); });
+}
+
 void TCustomComboBox::keyPressEvent(QKeyEvent *event)
 {
+    // The open list has keys of its own (filterPopupKey): this is a closed one.
+    if (d->dialogTakesKey(*event)) {
+        event->ignore(); // on to the dialog, past the hooks and the field
+        return;
+    }
     QPointer<TCustomComboBox> self(this);
     const KeyOutcome outcome = runKeyHooks(
         this, d->handlerFailed, *event,

@@ -5,7 +5,12 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QInputMethodEvent>
+#include <QRegularExpression>
+#include <kalendo/datetext.h>
+#include <kalendo/tkalendo.h>
 #include <optional>
 
 Q_DECLARE_METATYPE(TComboBoxStyle)
@@ -13,9 +18,9 @@ Q_DECLARE_METATYPE(TComboBoxStyle)
 namespace {
 
 // Records the hook calls in order, then runs the inherited hooks.
-struct HookedCombo : TComboBox
+template<typename Base> struct Hooked : Base
 {
-    using TComboBox::TComboBox;
+    using Base::Base;
     QStringList calls;
     std::function<void(char &)> ownKeyPress; ///< the control's own work, before the base
 
@@ -23,21 +28,22 @@ protected:
     void HandleKeyDown(quint16 &Key, TShiftState Shift) override
     {
         calls << QStringLiteral("hook down %1").arg(Key);
-        TComboBox::HandleKeyDown(Key, Shift);
+        Base::HandleKeyDown(Key, Shift);
     }
     void HandleKeyPress(char &Key) override
     {
         calls << QStringLiteral("hook press %1").arg(int(Key));
         if (ownKeyPress)
             ownKeyPress(Key);
-        TComboBox::HandleKeyPress(Key);
+        Base::HandleKeyPress(Key);
     }
     void HandleKeyUp(quint16 &Key, TShiftState Shift) override
     {
         calls << QStringLiteral("hook up %1").arg(Key);
-        TComboBox::HandleKeyUp(Key, Shift);
+        Base::HandleKeyUp(Key, Shift);
     }
 };
+using HookedCombo = Hooked<TComboBox>;
 
 struct KeyWindow : ComboWindow
 {
@@ -64,6 +70,72 @@ struct KeyWindow : ComboWindow
             combo->calls << QStringLiteral("handler press %1").arg(int(key));
         };
         combo->OnKeyUp = [this](QObject *, quint16 &key, TShiftState) { ups << key; };
+    }
+};
+
+// A dialog with OK and Cancel (or Cancel alone, and no button to take
+// Enter), a line edit and the control, TComboBox or TKalendo, last in tab order.
+struct KeyDialog
+{
+    QDialog dialog;
+    QLineEdit *edit;
+    TCustomComboBox *combo;
+    QStringList *calls;
+    QList<int> finished;
+
+    KeyDialog(const QString &control, TComboBoxStyle style, bool okButton)
+    {
+        dialog.setObjectName(QStringLiteral("dialog"));
+        auto *layout = new QVBoxLayout(&dialog);
+        edit = new QLineEdit(&dialog);
+        layout->addWidget(edit);
+        if (control == u"TKalendo") {
+            auto *kalendo = new Hooked<TKalendo>(&dialog);
+            calls = &kalendo->calls;
+            combo = kalendo;
+            kalendo->SetStyle(style);
+            kalendo->RebuildDateList();
+        } else {
+            auto *plain = new HookedCombo(&dialog);
+            calls = &plain->calls;
+            combo = plain;
+            plain->SetStyle(style);
+            plain->SetItems({ QStringLiteral("one"), QStringLiteral("two") });
+        }
+        combo->setObjectName(QStringLiteral("control"));
+        layout->addWidget(combo);
+        auto *buttons = new QDialogButtonBox(
+            okButton ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Cancel,
+            &dialog);
+        if (!okButton) {
+            for (QAbstractButton *button : buttons->buttons())
+                static_cast<QPushButton *>(button)->setAutoDefault(false);
+        }
+        layout->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        QObject::connect(&dialog, &QDialog::finished, [this](int result) { finished << result; });
+        combo->OnKeyDown = [this](QObject *, quint16 &key, TShiftState) {
+            *calls << QStringLiteral("handler down %1").arg(key);
+        };
+        combo->OnKeyPress = [this](QObject *, char &key) {
+            *calls << QStringLiteral("handler press %1").arg(int(key));
+        };
+    }
+
+    bool showWithControlFocused()
+    {
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog))
+            return false;
+        combo->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([this] { return focused() == combo; });
+    }
+
+    QStringList downsAndPresses() const
+    {
+        return calls->filter(QRegularExpression(QStringLiteral("down|press")));
     }
 };
 
@@ -95,6 +167,8 @@ private Q_SLOTS:
     void keysInOpenList();
     void typingGoesOnWhileListIsOpen();
     void throwingHandlerIsReportedAndSwallowsKey();
+    void enterAndEscapeInADialog_data();
+    void enterAndEscapeInADialog();
 };
 
 void tst_ComboBoxKeys::keyDownCodes_data()
@@ -478,6 +552,89 @@ void tst_ComboBoxKeys::throwingHandlerIsReportedAndSwallowsKey()
     w.combo->OnKeyPress = nullptr;
     QTest::keyClick(focused(), Qt::Key_B);
     QCOMPARE(w.combo->Text(), QStringLiteral("b"));
+}
+
+void tst_ComboBoxKeys::enterAndEscapeInADialog_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<TComboBoxStyle>("style");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("okButton");
+    QTest::addColumn<bool>("listOpen");
+    QTest::addColumn<int>("result"); ///< -1: the dialog stays open, the hooks see the key
+    struct Row
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool okButton;
+        bool listOpen;
+        int result;
+    };
+    const Row rows[] = {
+        { "Return accepts", Qt::Key_Return, {}, true, false, QDialog::Accepted },
+        { "keypad Enter accepts", Qt::Key_Enter, Qt::KeypadModifier, true, false,
+            QDialog::Accepted },
+        { "Escape rejects", Qt::Key_Escape, {}, true, false, QDialog::Rejected },
+        { "Escape rejects without OK", Qt::Key_Escape, {}, false, false, QDialog::Rejected },
+        { "Return without a default button", Qt::Key_Return, {}, false, false, -1 },
+        { "Shift+Return", Qt::Key_Return, Qt::ShiftModifier, true, false, -1 },
+        { "Return in the open list", Qt::Key_Return, {}, true, true, -1 },
+        { "Escape in the open list", Qt::Key_Escape, {}, true, true, -1 },
+    };
+    for (const char *control : { "TComboBox", "TKalendo" }) {
+        for (TComboBoxStyle style : { csDropDown, csDropDownList }) {
+            for (const Row &row : rows) {
+                QTest::addRow(
+                    "%s, %s, %s", row.name, control, style == csDropDown ? "editable" : "list-only")
+                    << QString::fromLatin1(control) << style << int(row.key) << int(row.modifiers)
+                    << row.okButton << row.listOpen << row.result;
+            }
+        }
+    }
+}
+
+// Inside a dialog Enter and Escape go to its default button and its reject
+// before the hooks, while the list is closed; otherwise the hooks see them.
+void tst_ComboBoxKeys::enterAndEscapeInADialog()
+{
+    QFETCH(QString, control);
+    QFETCH(TComboBoxStyle, style);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, okButton);
+    QFETCH(bool, listOpen);
+    QFETCH(int, result);
+    KeyDialog w(control, style, okButton);
+    QVERIFY(w.showWithControlFocused());
+    if (style == csDropDown) {
+        const QChar separator = QLatin1Char(kalendo::dateSettings().DateSeparator);
+        w.combo->SetText(QString());
+        QTest::keyClicks(focused(), QStringLiteral("1%12%12024").arg(separator));
+        QCOMPARE(w.combo->Text(), QStringLiteral("1%12%12024").arg(separator));
+    }
+    if (listOpen) {
+        w.combo->showPopup();
+        QTRY_COMPARE(focused(), w.combo->view());
+    }
+    w.calls->clear();
+
+    QTest::keyPress(focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (result >= 0) {
+        QCOMPARE(w.finished, QList<int> { result });
+        QCOMPARE(w.downsAndPresses(), QStringList());
+    } else {
+        QCOMPARE(w.finished, QList<int>());
+        QVERIFY(w.dialog.isVisible());
+        const int code = key == Qt::Key_Escape ? 27 : 13;
+        const QStringList seen = w.downsAndPresses(); // Shift's own key-down comes first
+        QVERIFY2(
+            seen.contains(QStringLiteral("hook down %1").arg(code)), qPrintable(seen.join(", ")));
+        QVERIFY(seen.contains(QStringLiteral("handler down %1").arg(code)));
+    }
+    if (listOpen)
+        QTRY_VERIFY(!w.combo->view()->isVisible()); // both keys close the list
 }
 
 QTEST_MAIN(tst_ComboBoxKeys)

@@ -80,10 +80,11 @@ using TDrawItemEvent = std::function<void(
 using TMeasureItemEvent = std::function<void(QObject *Control, int Index, int &Height)>;
 
 /// A QComboBox with the classic combo box's list, text, key and focus rules:
-/// program changes raise no event, the hooks see every key first, and the
-/// enter and exit hooks run only when the focus moves between controls of
-/// one window. The published properties keep their classic names;
-/// docs/properties.md maps each to Qt.
+/// program changes raise no event, the hooks see every key first (but Tab,
+/// and in a QDialog Enter and Escape while the list is closed, which are the
+/// window's), and the enter and exit hooks run only when the focus moves
+/// between controls of one window. The published properties keep their
+/// classic names; docs/properties.md maps each to Qt.
 class TCustomComboBox : public QComboBox
 {
     Q_OBJECT
