@@ -31,7 +31,7 @@ set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # CPack puts the summary line above each description.
 set(CPACK_DEBIAN_DEV_DESCRIPTION "The libraries Kalendo::DateText and Kalendo::Widgets \
 with their headers, the CMake package Kalendo and the Qt Designer plugin for TKalendo.")
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libc6, libstdc++6, qt6-base-dev (>= 6.4)")
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libc6, libstdc++6, libicu72, qt6-base-dev (>= 6.4)")
 
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME kalendo-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION x11)

@@ -1,13 +1,17 @@
 // LoadDateSettings: the date settings from the locale that the environment
 // names, read with newlocale/nl_langinfo_l and translated from strftime form.
+#include "icushortdate.h"
 #include "kalendo/datetext.h"
+#include "numericdate.h"
 #include "strftimepattern.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <vector>
 
 namespace kalendo {
 
@@ -40,9 +44,9 @@ std::size_t CharCount(std::string_view text)
 class LocaleReader
 {
 public:
-    LocaleReader(int categoryMask, const char *categoryVariable)
-        : handle(newlocale(
-            categoryMask | LC_CTYPE_MASK, LocaleNameFor(categoryVariable), locale_t(nullptr)))
+    LocaleReader(int categoryMask, const std::string &name)
+        : name(name)
+        , handle(newlocale(categoryMask | LC_CTYPE_MASK, name.c_str(), locale_t(nullptr)))
     {
         if (!handle)
             return;
@@ -60,6 +64,9 @@ public:
     }
     LocaleReader(const LocaleReader &) = delete;
     LocaleReader &operator=(const LocaleReader &) = delete;
+
+    bool exists() const { return handle != locale_t(nullptr); }
+    const std::string name;
 
     /// The value as UTF-8, or nothing when the locale does not supply it
     /// readably: no such locale, a character set that cannot be converted,
@@ -126,13 +133,12 @@ void LoadNames(NameList<N> &names, const LocaleReader &locale, nl_item first)
     }
 }
 
-} // namespace
+std::atomic<bool> settingsLoaded { false };
 
-void LoadDateSettings()
+void LoadNamesFrom(const LocaleReader &locale)
 {
     const DateSettings fallback;
     DateSettings &settings = dateSettings();
-    const LocaleReader locale(LC_TIME_MASK, "LC_TIME");
     // glibc numbers its day names from Sunday, as the settings do.
     settings.ShortDayNames = fallback.ShortDayNames;
     settings.LongDayNames = fallback.LongDayNames;
@@ -142,29 +148,46 @@ void LoadDateSettings()
     LoadNames(settings.LongDayNames, locale, DAY_1);
     LoadNames(settings.ShortMonthNames, locale, ABMON_1);
     LoadNames(settings.LongMonthNames, locale, MON_1);
-    ReloadDateSettings();
 }
 
-void ReloadDateSettings()
+/// The short date pattern and its separator: D_FMT translated where the dates
+/// it writes read back, else the numeric short date of CLDR's pattern for the
+/// locale, else of D_FMT's order (see LoadDateSettings).
+void LoadShortDate(const LocaleReader &locale, const std::optional<std::string> &dateFormat)
 {
     const DateSettings fallback;
     DateSettings &settings = dateSettings();
-    const LocaleReader locale(LC_TIME_MASK, "LC_TIME");
+    if (!dateFormat) {
+        settings.DateSeparator = fallback.DateSeparator;
+        settings.ShortDateFormat = fallback.ShortDateFormat;
+        return;
+    }
+    settings.DateSeparator = detail::DateSeparatorOf(*dateFormat).value_or(fallback.DateSeparator);
+    settings.ShortDateFormat
+        = detail::StrftimeToPattern(*dateFormat, settings.DateSeparator, settings.TimeSeparator);
+    if (detail::ShortDateReadsBack())
+        return;
+    std::optional<detail::NumericDate> numeric;
+    if (const auto cldr = detail::IcuShortDatePattern(locale.name))
+        numeric = detail::NumericDateOfCldr(*cldr);
+    const detail::NumericDate date = numeric.value_or(detail::NumericDateOf(*dateFormat));
+    settings.ShortDateFormat = date.pattern();
+    settings.DateSeparator = date.separator;
+}
+
+void LoadPatternsFrom(const LocaleReader &locale, const LocaleReader &numbers)
+{
+    const DateSettings fallback;
+    DateSettings &settings = dateSettings();
 
     const auto dateFormat = locale.text(D_FMT);
     const auto timeFormat = locale.text(T_FMT);
     const auto dateTimeFormat = locale.text(D_T_FMT);
 
-    settings.DateSeparator = dateFormat
-        ? detail::DateSeparatorOf(*dateFormat).value_or(fallback.DateSeparator)
-        : fallback.DateSeparator;
     settings.TimeSeparator = timeFormat
         ? detail::TimeSeparatorOf(*timeFormat).value_or(fallback.TimeSeparator)
         : fallback.TimeSeparator;
-
-    settings.ShortDateFormat = dateFormat
-        ? detail::StrftimeToPattern(*dateFormat, settings.DateSeparator, settings.TimeSeparator)
-        : fallback.ShortDateFormat;
+    LoadShortDate(locale, dateFormat);
 
     std::string longDate;
     if (dateTimeFormat)
@@ -184,8 +207,56 @@ void ReloadDateSettings()
         settings.LongTimeFormat = fallback.LongTimeFormat;
     }
 
-    const LocaleReader numbers(LC_NUMERIC_MASK, "LC_NUMERIC");
     settings.DecimalSeparator = numbers.character(RADIXCHAR).value_or(fallback.DecimalSeparator);
+    settingsLoaded = true;
+}
+
+} // namespace
+
+void LoadDateSettings()
+{
+    const LocaleReader locale(LC_TIME_MASK, LocaleNameFor("LC_TIME"));
+    const LocaleReader numbers(LC_NUMERIC_MASK, LocaleNameFor("LC_NUMERIC"));
+    LoadNamesFrom(locale);
+    LoadPatternsFrom(locale, numbers);
+}
+
+void ReloadDateSettings()
+{
+    const LocaleReader locale(LC_TIME_MASK, LocaleNameFor("LC_TIME"));
+    const LocaleReader numbers(LC_NUMERIC_MASK, LocaleNameFor("LC_NUMERIC"));
+    LoadPatternsFrom(locale, numbers);
+}
+
+bool LoadDateSettingsFor(std::string_view localeName)
+{
+    std::vector<std::string> names;
+    const std::string name(localeName);
+    if (name.empty() || name.find('\0') != std::string::npos)
+        return false;
+    // A name without a character set means its UTF-8 form where there is one.
+    if (name.find('.') == std::string::npos && name != "C" && name != "POSIX") {
+        const auto at = name.find('@');
+        const std::string codeset = ".UTF-8";
+        names.push_back(at == std::string::npos ? name + codeset
+                                                : name.substr(0, at) + codeset + name.substr(at));
+    }
+    names.push_back(name);
+    for (const std::string &candidate : names) {
+        const LocaleReader locale(LC_TIME_MASK, candidate);
+        if (!locale.exists())
+            continue;
+        const LocaleReader numbers(LC_NUMERIC_MASK, candidate);
+        LoadNamesFrom(locale);
+        LoadPatternsFrom(locale, numbers);
+        return true;
+    }
+    return false;
+}
+
+bool DateSettingsLoaded() noexcept
+{
+    return settingsLoaded;
 }
 
 } // namespace kalendo

@@ -320,6 +320,49 @@ std::optional<char> TimeSeparatorOf(std::string_view strftimePattern)
     return SeparatorBetween(strftimePattern, IsTimeConversion);
 }
 
+NumericDate NumericDateOf(std::string_view dateFormat)
+{
+    std::string order; // 'd', 'm', 'y' in their first appearance
+    bool fourDigitYear = true;
+    Tokenize(dateFormat, [&](const Token &token) {
+        if (!token.isConversion)
+            return true;
+        char part = 0;
+        switch (token.value) {
+        case 'd':
+        case 'e':
+            part = 'd';
+            break;
+        case 'm':
+        case 'b':
+        case 'B':
+            part = 'm';
+            break;
+        case 'y':
+        case 'Y':
+            part = 'y';
+            break;
+        default:
+            return true;
+        }
+        if (order.find(part) == std::string::npos) {
+            order += part;
+            if (part == 'y')
+                fourDigitYear = token.value == 'Y';
+        }
+        return order.size() < 3;
+    });
+    NumericDate date;
+    if (order.size() == 3) {
+        if (order[0] == 'y')
+            date.order = NumericDate::Order::YearMonthDay;
+        else if (order.find('d') < order.find('m'))
+            date.order = NumericDate::Order::DayMonthYear;
+        date.fourDigitYear = fourDigitYear;
+    }
+    return date;
+}
+
 HourFlags HourFlagsOf(std::string_view timeFormat)
 {
     HourFlags flags;

@@ -4,6 +4,8 @@
 // targets can reach it.
 #pragma once
 
+#include "numericdate.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,12 @@ std::optional<char> DateSeparatorOf(std::string_view strftimePattern);
 /// first two numeric time conversions (%H %k %I %l %M %S, or the ':' of %T
 /// and %R). Nothing when that is not exactly one ASCII character.
 std::optional<char> TimeSeparatorOf(std::string_view strftimePattern);
+
+/// The numeric short date that keeps a D_FMT's order of day (%d %e), month
+/// (%m %b %B) and year (%y %Y; %D and %F in their parts) and the width of its
+/// year, with '/' as separator. Month-day-year and four digits where it
+/// lacks a day, month or year.
+NumericDate NumericDateOf(std::string_view dateFormat);
 
 /// The hour flags that a T_FMT implies.
 struct HourFlags

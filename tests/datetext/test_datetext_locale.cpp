@@ -1,6 +1,8 @@
 // The locale: translation of strftime patterns, and LoadDateSettings against
 // locales that the test compiles itself with localedef (LOCPATH), so that no
 // preinstalled compiled locale is needed.
+#include "icushortdate.h"
+#include "numericdate.h"
 #include "strftimepattern.h"
 #include "test_datetext_support.h"
 
@@ -123,6 +125,143 @@ INSTANTIATE_TEST_SUITE_P(Table, DateTextTranslation,
         TranslationCase { "weekday_first", "%a %d.%m.%Y", "ddd dd.mm.yyyy", '.' },
         TranslationCase { "empty", "", "", std::nullopt }),
     [](const auto &info) { return std::string(info.param.name); });
+
+using Order = detail::NumericDate::Order;
+
+struct NumericCase
+{
+    const char *name;
+    std::string pattern; // CLDR notation, or strftime for the glibc rows
+    std::optional<detail::NumericDate> date;
+};
+
+class DateTextNumericFromCldr : public ::testing::TestWithParam<NumericCase>
+{
+};
+
+TEST_P(DateTextNumericFromCldr, TakesOrderYearWidthAndSeparator)
+{
+    EXPECT_EQ(detail::NumericDateOfCldr(GetParam().pattern), GetParam().date);
+}
+
+// CLDR 42's short date patterns (ICU 72) and the edges of the notation.
+INSTANTIATE_TEST_SUITE_P(Table, DateTextNumericFromCldr,
+    ::testing::Values(NumericCase { "ja", "y/MM/dd", { { Order::YearMonthDay, true, '/' } } },
+        NumericCase { "nb", "dd.MM.y", { { Order::DayMonthYear, true, '.' } } },
+        NumericCase { "ko_blanks_around", "yy. M. d.", { { Order::YearMonthDay, false, '.' } } },
+        NumericCase {
+            "ar_bidi_marks", "d\u200f/M\u200f/y", { { Order::DayMonthYear, true, '/' } } },
+        NumericCase { "en_US", "M/d/yy", { { Order::MonthDayYear, false, '/' } } },
+        NumericCase { "fa_no_break_space", "y\u00a0/\u202fM\u2066/\u2069d",
+            { { Order::YearMonthDay, true, '/' } } },
+        NumericCase { "four_letter_year", "dd-MM-yyyy", { { Order::DayMonthYear, true, '-' } } },
+        NumericCase { "standalone_month", "d.L.y", { { Order::DayMonthYear, true, '.' } } },
+        NumericCase { "non_ascii_separator", "y\u5e74M\u6708d\u65e5",
+            { { Order::YearMonthDay, true, '/' } } },
+        NumericCase { "two_characters", "d.-M.-y", { { Order::DayMonthYear, true, '/' } } },
+        NumericCase { "only_blanks", "d M y", { { Order::DayMonthYear, true, '/' } } },
+        NumericCase { "letter_between", "d 'de' M 'de' y", { { Order::DayMonthYear, true, '/' } } },
+        NumericCase { "quoted_separator", "d'.'M'.'y", { { Order::DayMonthYear, true, '.' } } },
+        NumericCase { "quote_as_separator", "d''M''y", { { Order::DayMonthYear, true, '\'' } } },
+        NumericCase {
+            "quoted_letters_are_no_fields", "'d' y/M/d", { { Order::YearMonthDay, true, '/' } } },
+        NumericCase { "other_field_between", "d G M y", { { Order::DayMonthYear, true, '/' } } },
+        NumericCase { "era_first", "G y-MM-dd", { { Order::YearMonthDay, true, '-' } } },
+        NumericCase { "no_year", "dd/MM", std::nullopt },
+        NumericCase { "no_day", "MM/y", std::nullopt },
+        NumericCase { "unclosed_quote", "d/M/y 'x", { { Order::DayMonthYear, true, '/' } } },
+        NumericCase { "cut_utf8", "d\xe2\x80/M/y", { { Order::DayMonthYear, true, '/' } } },
+        NumericCase { "empty", "", std::nullopt }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class DateTextNumericFromStrftime : public ::testing::TestWithParam<NumericCase>
+{
+};
+
+TEST_P(DateTextNumericFromStrftime, KeepsOrderAndYearWidthWithSlash)
+{
+    EXPECT_EQ(detail::NumericDateOf(GetParam().pattern), GetParam().date.value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateTextNumericFromStrftime,
+    ::testing::Values(
+        NumericCase { "ja", "%Y\u5e74%m\u6708%d\u65e5", { { Order::YearMonthDay, true, '/' } } },
+        NumericCase { "nb_month_name", "%d. %b %Y", { { Order::DayMonthYear, true, '/' } } },
+        NumericCase { "two_digit_year", "%e %B %y", { { Order::DayMonthYear, false, '/' } } },
+        NumericCase { "composite_D", "%D", { { Order::MonthDayYear, false, '/' } } },
+        NumericCase { "composite_F", "%F", { { Order::YearMonthDay, true, '/' } } },
+        NumericCase {
+            "first_of_each_counts", "%m %d %Y %d", { { Order::MonthDayYear, true, '/' } } },
+        NumericCase { "no_year", "%d.%m.", { { Order::MonthDayYear, true, '/' } } },
+        NumericCase { "empty", "", { { Order::MonthDayYear, true, '/' } } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DateTextNumericDate, PatternsHaveTwoDigitDaysAndMonths)
+{
+    EXPECT_EQ((detail::NumericDate { Order::DayMonthYear, true, '.' }).pattern(), "dd/mm/yyyy");
+    EXPECT_EQ((detail::NumericDate { Order::MonthDayYear, false, '/' }).pattern(), "mm/dd/yy");
+    EXPECT_EQ((detail::NumericDate { Order::YearMonthDay, false, '-' }).pattern(), "yy/mm/dd");
+}
+
+struct ReadBackCase
+{
+    const char *name;
+    std::string pattern;
+    char separator;
+    bool readsBack;
+};
+
+class DateTextReadsBack : public DateTextTest, public ::testing::WithParamInterface<ReadBackCase>
+{
+};
+
+TEST_P(DateTextReadsBack, AsTheControlListsTheDays)
+{
+    UseFormat(GetParam().pattern, GetParam().separator);
+    EXPECT_EQ(detail::ShortDateReadsBack(), GetParam().readsBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateTextReadsBack,
+    ::testing::Values(ReadBackCase { "german", "dd.mm.yyyy", '.', true },
+        ReadBackCase { "two_digit_year", "mm/dd/yy", '/', true },
+        ReadBackCase { "trailing_separator", "dd.mm.yyyy.", '.', true },
+        ReadBackCase { "blanks_around_separator", "yyyy. mm. dd.", '.', true },
+        ReadBackCase { "other_literal_separator", "mm-dd-yyyy", '/', false },
+        ReadBackCase { "blank_separator", "dd/mm/yyyy", ' ', false },
+        ReadBackCase { "month_name", "dd. mmm yyyy", '.', false },
+        ReadBackCase { "weekday_name_first", "ddd dd/mm/yyyy", '/', false },
+        ReadBackCase { "cjk_literals", "yyyy\u5e74mm\u6708dd\u65e5", '/', false },
+        ReadBackCase { "order_against_the_parser", "'m'dd/mm/yyyy", '/', false },
+        ReadBackCase { "marker_before_the_date", "'x (y) 'dd/mm/yyyy", '/', false },
+        ReadBackCase { "marker_behind_the_date", "dd/mm/yyyy' (x)'", '/', true },
+        ReadBackCase { "no_year_reads_this_year", "dd/mm", '/', true },
+        ReadBackCase { "empty", "", '/', false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DateTextTest, ReadBackTakesTheLeapDayOfTheClocksCentury)
+{
+    UseFormat("dd/mm/yy", '/');
+    SetNow(Day(2101, 6, 1) + 0.5); // the next leap year, 2104, is in the century
+    EXPECT_TRUE(detail::ShortDateReadsBack());
+    UseFormat("'29/02/'yy", '/'); // the same text for every day of the year
+    EXPECT_FALSE(detail::ShortDateReadsBack());
+}
+
+// ICU as Debian 12 ships it: CLDR 42.
+TEST(DateTextIcu, ShortPatternOfTheLocalesLanguageOnly)
+{
+    EXPECT_EQ(detail::IcuShortDatePattern("ja_JP.UTF-8"), "y/MM/dd");
+    EXPECT_EQ(detail::IcuShortDatePattern("nb_NO"), "dd.MM.y");
+    EXPECT_EQ(detail::IcuShortDatePattern("sr_RS@latin"), "d.M.yy.");
+    EXPECT_EQ(detail::IcuShortDatePattern("de_DE@euro"), "dd.MM.yy");
+    // ICU answers these from its default locale: no data of their own.
+    EXPECT_EQ(detail::IcuShortDatePattern("tcy_IN.UTF-8"), std::nullopt);
+    EXPECT_EQ(detail::IcuShortDatePattern("xx_YY"), std::nullopt);
+    EXPECT_EQ(detail::IcuShortDatePattern("C"), std::nullopt);
+    EXPECT_EQ(detail::IcuShortDatePattern("POSIX"), std::nullopt);
+    EXPECT_EQ(detail::IcuShortDatePattern(""), std::nullopt);
+    EXPECT_EQ(detail::IcuShortDatePattern(".UTF-8"), std::nullopt);
+}
 
 // A translated pattern writes the same text as strftime for the numeric
 // parts: checked by formatting, not by the pattern's spelling.
@@ -333,19 +472,67 @@ TEST_F(DateTextLoad, AmericanLocaleHasTheTwelveHourClock)
     EXPECT_EQ(ParseShortDate("3/5/2024"), Day(2024, 3, 5));
 }
 
-TEST_F(DateTextLoad, JapaneseLocaleKeepsItsPatternAndFallsBackForTheSeparator)
+TEST_F(DateTextLoad, JapaneseLocaleGetsANumericPatternAndKeepsItsNames)
 {
     Compile({ "ja_JP" });
     setenv("LC_TIME", "ja_JP.UTF-8", 1);
     LoadDateSettings();
     const DateSettings &s = dateSettings();
-    EXPECT_EQ(s.ShortDateFormat, "yyyy\u5e74mm\u6708dd\u65e5");
+    EXPECT_EQ(s.ShortDateFormat, "yyyy/mm/dd"); // CLDR's y/MM/dd, not D_FMT's 年月日
     EXPECT_EQ(s.DateSeparator, '/');
     EXPECT_EQ(s.TimeSeparator, ':');
     EXPECT_EQ(s.ShortDayNames[1], "\u65e5");
+    EXPECT_EQ(s.LongMonthNames[3], "3\u6708");
     EXPECT_EQ(s.TimeAMString, "\u5348\u524d");
-    EXPECT_EQ(FormatDatePattern(s.ShortDateFormat, Day(2024, 3, 5)), "2024\u5e7403\u670805\u65e5");
+    EXPECT_EQ(s.LongDateFormat, "yyyy\u5e74mm\u6708dd\u65e5");
+    EXPECT_EQ(FormatDatePattern(s.ShortDateFormat, Day(2024, 3, 5)), "2024/03/05");
+    EXPECT_EQ(ParseShortDate("2024/3/5"), Day(2024, 3, 5));
 }
+
+struct DerivedCase
+{
+    const char *locale; // compiled as NAME.UTF-8
+    std::string glibcPattern; // what D_FMT alone would give
+    std::string shortDate;
+    char separator;
+    std::string example; // 5 March 2024
+};
+
+class DateTextLoadDerived : public DateTextLoad, public ::testing::WithParamInterface<DerivedCase>
+{
+};
+
+// Locales whose D_FMT writes dates that do not read back: names, blanks as
+// separator, CJK literals. What CLDR's short pattern makes of them.
+TEST_P(DateTextLoadDerived, NumericPatternThatReadsBack)
+{
+    const DerivedCase &c = GetParam();
+    Compile({ c.locale });
+    setenv("LANG", (std::string(c.locale) + ".UTF-8").c_str(), 1);
+    LoadDateSettings();
+    const DateSettings &s = dateSettings();
+    const locale_t locale
+        = newlocale(LC_TIME_MASK, (std::string(c.locale) + ".UTF-8").c_str(), locale_t(nullptr));
+    ASSERT_NE(locale, locale_t(nullptr));
+    EXPECT_EQ(detail::StrftimeToPattern(nl_langinfo_l(D_FMT, locale)), c.glibcPattern);
+    EXPECT_EQ(s.ShortDayNames[1], nl_langinfo_l(ABDAY_1, locale)); // the locale's own names
+    freelocale(locale);
+    EXPECT_EQ(s.ShortDateFormat, c.shortDate);
+    EXPECT_EQ(s.DateSeparator, c.separator);
+    EXPECT_EQ(FormatDatePattern(s.ShortDateFormat, Day(2024, 3, 5)), c.example);
+    EXPECT_EQ(ParseShortDate(c.example), Day(2024, 3, 5));
+    EXPECT_TRUE(detail::ShortDateReadsBack());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateTextLoadDerived,
+    ::testing::Values(
+        DerivedCase { "zh_CN", "yyyy\u5e74mm\u6708dd\u65e5", "yyyy/mm/dd", '/', "2024/03/05" },
+        DerivedCase { "ko_KR", "yyyy\ub144 mm\uc6d4 dd\uc77c", "yy/mm/dd", '.', "24.03.05" },
+        DerivedCase { "ar_EG", "dd mmm, yyyy", "dd/mm/yyyy", '/', "05/03/2024" },
+        DerivedCase { "nb_NO", "dd. mmm yyyy", "dd/mm/yyyy", '.', "05.03.2024" },
+        DerivedCase { "sl_SI", "dd. mm. yyyy", "dd/mm/yy", '.', "05.03.24" },
+        DerivedCase { "fr_CH", "dd. mm. yy", "dd/mm/yy", '.', "05.03.24" }),
+    [](const auto &info) { return std::string(info.param.locale); });
 
 TEST_F(DateTextLoad, CLocaleIsARealLocale)
 {
@@ -384,8 +571,10 @@ TEST_F(DateTextLoad, UnreadableValuesFallBackOneByOne)
     setenv("LC_ALL", "kalendo_TEST.UTF-8", 1);
     LoadDateSettings();
     const DateSettings &s = dateSettings();
-    EXPECT_EQ(s.ShortDateFormat, "dd. mm. yyyy"); // the pattern itself is readable
-    EXPECT_EQ(s.DateSeparator, '/'); // ". " is not one character
+    // ". " is not one character, and "dd. mm. yyyy" with '/' does not read
+    // back; ICU knows no such language: D_FMT's order with '/'.
+    EXPECT_EQ(s.ShortDateFormat, "dd/mm/yyyy");
+    EXPECT_EQ(s.DateSeparator, '/');
     EXPECT_EQ(s.LongDateFormat, "mmmm d, yyyy"); // no date in D_T_FMT
     EXPECT_EQ(s.TimeSeparator, '.');
     EXPECT_EQ(s.ShortTimeFormat, "h:mm AMPM");

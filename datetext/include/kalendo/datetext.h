@@ -68,17 +68,53 @@ DateSettings &dateSettings();
 /// (LC_ALL, else LC_TIME, else LANG; the decimal separator from LC_NUMERIC;
 /// none of them set means the C locale). Sources, through nl_langinfo_l:
 /// ABDAY_n, DAY_n, ABMON_n, MON_n; ShortDateFormat and DateSeparator from
-/// D_FMT; the long date pattern from D_T_FMT without its time words (glibc
-/// has no long date of its own); TimeSeparator and the hour flags of the
-/// time patterns from T_FMT; AM_STR, PM_STR; RADIXCHAR. Texts are converted to
-/// UTF-8 from the locale's character set. A value that cannot be read (no such
-/// locale, more than 255 characters, a separator that is not one ASCII
-/// character) keeps the default of DateSettings{}.
+/// D_FMT (below); the long date pattern from D_T_FMT without its time words
+/// (glibc has no long date of its own); TimeSeparator and the hour flags of
+/// the time patterns from T_FMT; AM_STR, PM_STR; RADIXCHAR. Texts are
+/// converted to UTF-8 from the locale's character set. A value that cannot be
+/// read (no such locale, more than 255 characters, a separator that is not one
+/// ASCII character) keeps the default of DateSettings{}.
+///
+/// The short date. glibc's D_FMT is the locale's "preferred representation"
+/// and need not be numeric (ja_JP "%Y年%m月%d日", nb_NO "%d. %b %Y",
+/// ko_KR "%Y년 %m월 %d일"), while the control must read back every date it
+/// writes. So, in this order:
+/// 1. D_FMT translated, with the separator between its first two numeric
+///    conversions when that is one ASCII character, else '/', is kept where it
+///    reads back (days of every month of this century, as the control lists
+///    them, weekday suffix included): de_DE "dd.mm.yyyy" and
+///    '.', en_US "mm/dd/yyyy" and '/', C "mm/dd/yy" and '/'.
+/// 2. Otherwise a numeric pattern ("dd/mm/yyyy", ...) takes the order of day,
+///    month and year, the year's width and the separator from CLDR's short
+///    date pattern for the locale, read through ICU: what Qt (QLocale's short
+///    format), KDE and ICU show for dates in that locale (ja "y/MM/dd" gives
+///    "yyyy/mm/dd" and '/', nb "dd.MM.y" "dd/mm/yyyy" and '.', ko "yy. M. d."
+///    "yy/mm/dd" and '.', ar "d‏/M‏/y" "dd/mm/yyyy" and '/').
+///    Blanks and bidirectional marks around CLDR's separator are dropped (the
+///    parser skips blanks, and only printable ASCII can be typed); a separator
+///    that is then not one ASCII punctuation character is '/'. Day and month
+///    have two digits, so that the typed-length limit (the pattern's length)
+///    admits every date. CLDR's digits are never used: the pattern language
+///    writes ASCII digits, the only ones the key filter lets through.
+/// 3. Where ICU has no data of the locale's language, the same numeric
+///    pattern in D_FMT's order of day, month and year with its year width,
+///    and '/' as separator.
+/// The names stay the locale's own, from glibc, in UTF-8.
 void LoadDateSettings();
 /// The part of LoadDateSettings that runs again when the system's settings
 /// change: separators, patterns, markers and the decimal separator; the
 /// names are kept.
 void ReloadDateSettings();
+/// As LoadDateSettings, from the locale of that name instead of the
+/// environment's, for dates and numbers alike: "de_DE", "de_DE.UTF-8",
+/// "sr_RS@latin". A name without a character set is tried as its UTF-8 form
+/// first, then as it is. Returns false and changes nothing when there is no
+/// such locale.
+bool LoadDateSettingsFor(std::string_view localeName);
+/// Whether LoadDateSettings, ReloadDateSettings or LoadDateSettingsFor has
+/// filled the settings in this process. Kalendo::Widgets asks when the
+/// application object starts, and loads them itself when nothing has.
+bool DateSettingsLoaded() noexcept;
 
 /// The local date and time. Tests may replace the clock with SetClock.
 TDateTime CurrentDateTime();
