@@ -1,7 +1,8 @@
 // The combo box base beside a plain QComboBox: rebuilding the list, heap per
-// item, and one typed character; TKalendo's RebuildDateList beside the same
-// peer. Offscreen, on shown widgets. Build in Release.
+// item, one typed character and a 1 MB paste; TKalendo's RebuildDateList
+// beside the same peer. Offscreen, on shown widgets. Build in Release.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -199,6 +200,59 @@ void typeTKalendo(benchmark::State &state)
     typeInto(state, kalendo);
 }
 
+// 1 MB of UTF-8: digits only, or a mix of scripts that the text layout has to
+// shape (CJK, Arabic, emoji with a modifier, combining marks).
+QString megabyteOf(bool mixed)
+{
+    constexpr qsizetype kBytes = 1 << 20;
+    const QByteArray unit = mixed
+        ? QByteArray("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e " // Japanese
+                     "\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9 " // Arabic
+                     "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd " // thumbs up, skin tone
+                     "e\xcc\x81"
+                     "a\xcc\x88 ") // e and a with combining marks
+        : QByteArray("0123456789");
+    QByteArray bytes;
+    bytes.reserve(kBytes);
+    while (bytes.size() + unit.size() <= kBytes)
+        bytes += unit;
+    return QString::fromUtf8(bytes);
+}
+
+// Shift+Insert of 1 MB from the clipboard into the focused field, until the
+// window has been laid out and painted and no event is left: what the user
+// waits for before the next key. The field is emptied between iterations,
+// outside the measured time.
+void pasteInto(benchmark::State &state, QComboBox *combo)
+{
+    Shown shown(combo);
+    QWidget *target = QApplication::focusWidget();
+    QGuiApplication::clipboard()->setText(megabyteOf(state.range(0) != 0));
+    for (auto _ : state) {
+        QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+        shown.window.repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        state.counters["pasted"] = double(combo->lineEdit()->text().size());
+        combo->lineEdit()->clear();
+        shown.window.repaint();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void pasteQComboBox(benchmark::State &state)
+{
+    auto *combo = new QComboBox;
+    combo->setEditable(true);
+    pasteInto(state, combo);
+}
+
+void pasteTKalendo(benchmark::State &state)
+{
+    pasteInto(state, new TKalendo);
+}
+
 } // namespace
 
 BENCHMARK(rebuildQComboBox)->Name("rebuild/qcombobox")->Arg(15)->Arg(29)->Arg(1001);
@@ -212,6 +266,9 @@ BENCHMARK(heapTKalendo)->Name("heap/tkalendo")->Iterations(3);
 BENCHMARK(typeQComboBox)->Name("type/qcombobox");
 BENCHMARK(typeOurs)->Name("type/ours");
 BENCHMARK(typeTKalendo)->Name("type/tkalendo");
+// Arg 0: digits, 1: mixed scripts.
+BENCHMARK(pasteQComboBox)->Name("paste/qcombobox")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteTKalendo)->Name("paste/tkalendo")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
