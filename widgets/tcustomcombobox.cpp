@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDrag>
 #include <QHelpEvent>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <algorithm>
 #include <kalendo/handlerguard.h>
@@ -53,6 +55,24 @@ bool isTypedIntoText(char ch)
     return byte >= 0x20 && byte != 0x7f;
 }
 
+// The longest start of `text` within `room` UTF-16 units that ends between two
+// characters as the user sees them: never inside a surrogate pair, never
+// between a letter and its combining marks or inside an emoji sequence.
+QString leadingCharacters(const QString &text, qsizetype room)
+{
+    if (text.size() <= room)
+        return text;
+    if (room <= 0)
+        return {};
+    // Whether the cut is a boundary depends on what precedes it and on the one
+    // code point after it, never on more: the rest of a long text is not read.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.left(room + 2));
+    graphemes.setPosition(room);
+    if (!graphemes.isAtBoundary())
+        graphemes.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(0, graphemes.position()));
+}
+
 } // namespace
 
 struct TCustomComboBox::Private
@@ -66,8 +86,11 @@ struct TCustomComboBox::Private
     void configureLineEdit();
     void writeEditText(const QString &text);
     void applyStyle();
+    qsizetype roomAtCaret(bool selectionReplaced) const;
     bool typingExceedsLimit(qsizetype added) const;
     bool dialogTakesKey(const QKeyEvent &event) const;
+    void paste(const QString &text);
+    bool filterDrop(QDropEvent *event);
     bool filterPopupKey(QObject *view, QKeyEvent *event);
     void raiseDblClick();
     bool askDragOver(const QPoint &at, TDragState state);
@@ -478,13 +501,65 @@ bool TCustomComboBox::deliverExit()
 
 // --- keys -------------------------------------------------------------------
 
-bool TCustomComboBox::Private::typingExceedsLimit(qsizetype added) const
+// What the limit leaves for the user's input at the caret; typing and pasting
+// replace the selection, which then counts as room.
+qsizetype TCustomComboBox::Private::roomAtCaret(bool selectionReplaced) const
 {
     const QLineEdit *edit = q->lineEdit();
     if (!edit || typedLimit <= 0)
+        return std::numeric_limits<qsizetype>::max();
+    const qsizetype replaced = selectionReplaced ? edit->selectionLength() : 0;
+    return typedLimit - (edit->text().size() - replaced);
+}
+
+bool TCustomComboBox::Private::typingExceedsLimit(qsizetype added) const
+{
+    return added > roomAtCaret(true);
+}
+
+// Text the user pastes: cut to the room the limit leaves, not filtered (it is
+// judged when the control is left).
+void TCustomComboBox::Private::paste(const QString &text)
+{
+    QLineEdit *edit = q->lineEdit();
+    if (!edit || edit->isReadOnly())
+        return;
+    const QString taken = leadingCharacters(text, roomAtCaret(true));
+    // Nothing that fits: as with a typed character, the selection stays. An
+    // empty clipboard deletes the selection, as the field's own paste does.
+    if (taken.isEmpty() && (!text.isEmpty() || !edit->hasSelectedText()))
+        return;
+    edit->insert(taken); // an edit by the user: raises OnChange
+}
+
+// A text dropped onto the field that does not fit whole is dropped as the part
+// that fits, and as a copy, so that a moving source keeps what was not taken.
+bool TCustomComboBox::Private::filterDrop(QDropEvent *event)
+{
+    QLineEdit *edit = q->lineEdit();
+    const QMimeData *data = event->mimeData();
+    const QString text = data ? data->text() : QString();
+    if (!edit || edit->isReadOnly() || text.isNull())
         return false;
-    const qsizetype kept = edit->text().size() - edit->selectedText().size();
-    return kept + added > typedLimit;
+    // The field inserts at the drop position without replacing the selection.
+    const QString taken = leadingCharacters(text, roomAtCaret(false));
+    if (taken.size() == text.size())
+        return false;
+    if (taken.isEmpty()) {
+        event->ignore();
+        return true;
+    }
+    QMimeData cut;
+    cut.setText(taken);
+    const Qt::DropActions actions = event->possibleActions() & Qt::CopyAction
+        ? Qt::DropActions(Qt::CopyAction)
+        : event->possibleActions();
+    QDropEvent fitting(
+        event->position(), actions, &cut, event->buttons(), event->modifiers(), event->type());
+    edit->event(&fitting); // the field's own drop, past this filter
+    event->setDropAction(fitting.dropAction());
+    event->setAccepted(fitting.isAccepted());
+    return true;
 }
 
 // The key-down hook, then the key-press hook for the character the key types.
@@ -537,6 +612,14 @@ bool TCustomComboBox::Private::dialogTakesKey(const QKeyEvent &event) const
         [](const QPushButton *button) { return button->isDefault() && button->isVisible(); });
 }
 
+// A paste key that the hooks let through as it came: the field would paste
+// without the limit, so the base pastes itself.
+static bool pasteGetsThrough(const QKeyEvent &event, const KeyOutcome &outcome)
+{
+    return event.matches(QKeySequence::Paste) && !outcome.keySwallowed
+        && !(outcome.hasCharacter && (outcome.characterSwallowed || outcome.characterChanged));
+}
+
 void TCustomComboBox::keyPressEvent(QKeyEvent *event)
 {
     // The open list has keys of its own (filterPopupKey): this is a closed one.
@@ -550,6 +633,11 @@ void TCustomComboBox::keyPressEvent(QKeyEvent *event)
         [this](quint16 &key, TShiftState shift) { HandleKeyDown(key, shift); },
         [this](char &ch) { HandleKeyPress(ch); });
     if (!self) {
+        event->accept();
+        return;
+    }
+    if (pasteGetsThrough(*event, outcome) && lineEdit() && !lineEdit()->isReadOnly()) {
+        d->paste(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
         event->accept();
         return;
     }
@@ -754,7 +842,23 @@ void TCustomComboBox::contextMenuEvent(QContextMenuEvent *event)
         event->accept();
         return;
     }
-    QComboBox::contextMenuEvent(event);
+    QLineEdit *edit = lineEdit();
+    if (!edit) {
+        QComboBox::contextMenuEvent(event);
+        return;
+    }
+    // The field's own menu, as QComboBox shows it, but its Paste keeps the limit.
+    // Qt 6.4 connects it by name; later versions by member pointer.
+    QMenu *menu = edit->createStandardContextMenu();
+    for (QAction *action : menu->actions()) {
+        if (QObject::disconnect(action, SIGNAL(triggered()), edit, SLOT(paste()))
+            || QObject::disconnect(action, &QAction::triggered, edit, &QLineEdit::paste))
+            connect(action, &QAction::triggered, this,
+                [this] { d->paste(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 bool TCustomComboBox::WheelNeedsFocus() const
@@ -931,6 +1035,20 @@ bool TCustomComboBox::eventFilter(QObject *watched, QEvent *event)
                 d->dragStart = static_cast<QMouseEvent *>(event)->position().toPoint();
                 return true;
             }
+            break;
+        case QEvent::MouseButtonRelease:
+            // The selection paste of X11: the press has put the caret where it goes.
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton
+                && QGuiApplication::clipboard()->supportsSelection() && !lineEdit()->isReadOnly()) {
+                lineEdit()->deselect();
+                d->paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+                return true;
+            }
+            break;
+        case QEvent::Drop:
+            if (!isControlDrag(static_cast<QDropEvent *>(event)->mimeData())
+                && d->filterDrop(static_cast<QDropEvent *>(event)))
+                return true;
             break;
         case QEvent::MouseMove:
             if (d->dragArmed) {

@@ -1,5 +1,6 @@
 // TKalendo: the typing filter, the caret keys, and the validation when the
 // focus leaves the control, all driven through a shown, active window.
+#include "pastetext.h"
 #include "tst_tkalendo_fixture.h"
 
 #include <QClipboard>
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void controlCharactersAreSwallowed_data();
     void controlCharactersAreSwallowed();
     void contextMenuPasteIsJudgedOnLeaving();
+    void megabytePasteKeepsMaxLength_data();
+    void megabytePasteKeepsMaxLength();
     void caretKeysStripTheSuffix_data();
     void caretKeysStripTheSuffix();
     void caretKeyOnBareTextDoesNotRewrite();
@@ -231,7 +234,7 @@ void tst_TKalendoInput::contextMenuPasteIsJudgedOnLeaving()
     menu->close();
     QTRY_VERIFY(!QApplication::activePopupWidget());
 
-    QCOMPARE(k->Text(), u" 1.2.1997 (x"); // not filtered
+    QCOMPARE(k->Text(), u" 1.2.1997 "); // not filtered, but cut to MaxLength (10)
     QCOMPARE(exits.count, 0); // the menu is not leaving
     QCOMPARE(k->Date(), double(kToday));
     QTRY_VERIFY(hasFocusIn(k));
@@ -242,6 +245,45 @@ void tst_TKalendoInput::contextMenuPasteIsJudgedOnLeaving()
     QCOMPARE(k->Text(), u"01.02.1997 (Sa)");
     QCOMPARE(k->Date(), double(dayOf(1997, 2, 1)));
     QVERIFY(k->DateValid());
+}
+
+void tst_TKalendoInput::megabytePasteKeepsMaxLength_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QByteArray>("round");
+    QTest::addColumn<int>("taken"); ///< UTF-16 units taken from the start
+    const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
+    const QByteArray digits("0123456789");
+    // MaxLength is 10, the length of "dd.mm.yyyy".
+    QTest::newRow("Shift+Insert, digits") << int(Qt::Key_Insert) << shift << digits << 10;
+    QTest::newRow("Shift+Insert, mixed, not filtered")
+        << int(Qt::Key_Insert) << shift << pastetext::mixedRound() << 10;
+    QTest::newRow("Ctrl+V stays swallowed")
+        << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier) << digits << 0;
+}
+
+void tst_TKalendoInput::megabytePasteKeepsMaxLength()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QByteArray, round);
+    QFETCH(int, taken);
+
+    ExitSeen exits;
+    recordExits(k, exits);
+    QVERIFY(tabInto(*window));
+    clearByKeys();
+    const QString text = pastetext::megabyteOf(round);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(k->Text(), text.left(taken));
+
+    // Judged only when the control is left: no date, and the text is kept.
+    leave(*window, Leave::ByTab);
+    QTRY_COMPARE(exits.count, 1);
+    QVERIFY(!k->DateValid());
+    QCOMPARE(k->Text(), text.left(taken));
 }
 
 void tst_TKalendoInput::caretKeysStripTheSuffix_data()
