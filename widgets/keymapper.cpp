@@ -4,65 +4,154 @@
 
 namespace {
 
-// Windows numbers the punctuation keys by their place on a US keyboard; Qt
-// reports the symbol, shifted or not, so both symbols of a key share a code.
-quint16 punctuationKey(int qtKey)
+// The classic platform's codes for the keys beside the letters and digits.
+enum : quint16 {
+    vkOem1 = 0xBA,
+    vkOemPlus = 0xBB,
+    vkOemComma = 0xBC,
+    vkOemMinus = 0xBD,
+    vkOemPeriod = 0xBE,
+    vkOem2 = 0xBF,
+    vkOem3 = 0xC0,
+    vkOem4 = 0xDB,
+    vkOem5 = 0xDC,
+    vkOem6 = 0xDD,
+    vkOem7 = 0xDE,
+    vkOem8 = 0xDF, ///< "miscellaneous characters": any key without a code of its own
+    vkOem102 = 0xE2,
+};
+
+// Windows numbers these keys by the layout: each key has one code, shifted or
+// not, while Qt reports the symbol the key typed. Without the layout, a symbol
+// is numbered by a rule that the US and the German layouts never contradict:
+// a symbol typed without Shift on either takes that layout's code (the two
+// agree where both have one: , . - and the digits); any other symbol takes the
+// code of the US key that types it with Shift, or, where the US layout has
+// none, of the German one: § is Shift+3, ° Shift+^. A symbol that only AltGr
+// types (€, µ) gets no key of its own: the classic platform reports its base
+// key with Ctrl and Alt, which Qt does not report, and a plain E or M would
+// mislead a handler.
+quint16 symbolKey(int qtKey)
 {
     switch (qtKey) {
+    // US, unshifted and shifted.
     case Qt::Key_Semicolon:
     case Qt::Key_Colon:
-        return 186;
+        return vkOem1;
     case Qt::Key_Equal:
-    case Qt::Key_Plus:
-        return 187;
+    case Qt::Key_Plus: // German: +, unshifted as well
+        return vkOemPlus;
     case Qt::Key_Comma:
-    case Qt::Key_Less:
-        return 188;
+        return vkOemComma;
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
-        return 189;
+        return vkOemMinus;
     case Qt::Key_Period:
     case Qt::Key_Greater:
-        return 190;
+        return vkOemPeriod;
     case Qt::Key_Slash:
     case Qt::Key_Question:
-        return 191;
+        return vkOem2;
     case Qt::Key_QuoteLeft:
     case Qt::Key_AsciiTilde:
-        return 192;
+    case Qt::Key_Dead_Grave:
+        return vkOem3;
     case Qt::Key_BracketLeft:
     case Qt::Key_BraceLeft:
-        return 219;
+        return vkOem4;
     case Qt::Key_Backslash:
     case Qt::Key_Bar:
-        return 220;
+        return vkOem5;
     case Qt::Key_BracketRight:
     case Qt::Key_BraceRight:
-        return 221;
+        return vkOem6;
     case Qt::Key_Apostrophe:
     case Qt::Key_QuoteDbl:
-        return 222;
-    // Shifted digits of the US layout.
+        return vkOem7;
     case Qt::Key_ParenRight:
         return '0';
     case Qt::Key_Exclam:
         return '1';
     case Qt::Key_At:
         return '2';
-    case Qt::Key_NumberSign:
-        return '3';
     case Qt::Key_Dollar:
         return '4';
     case Qt::Key_Percent:
         return '5';
-    case Qt::Key_AsciiCircum:
-        return '6';
     case Qt::Key_Ampersand:
         return '7';
     case Qt::Key_Asterisk:
         return '8';
     case Qt::Key_ParenLeft:
         return '9';
+    // German, unshifted: a real layout sends ^ and ´ as dead keys.
+    case Qt::Key_Udiaeresis:
+        return vkOem1;
+    case Qt::Key_NumberSign:
+        return vkOem2;
+    case Qt::Key_Odiaeresis:
+        return vkOem3;
+    case Qt::Key_ssharp:
+        return vkOem4;
+    case Qt::Key_AsciiCircum:
+    case Qt::Key_Dead_Circumflex:
+        return vkOem5;
+    case Qt::Key_acute:
+    case Qt::Key_Dead_Acute:
+        return vkOem6;
+    case Qt::Key_Adiaeresis:
+        return vkOem7;
+    case Qt::Key_Less:
+        return vkOem102;
+    // German only, with Shift.
+    case Qt::Key_section:
+        return '3';
+    case Qt::Key_degree:
+        return vkOem5;
+    default:
+        return 0;
+    }
+}
+
+// Keys that have the same code on every layout.
+quint16 extraKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Back:
+        return 0xA6;
+    case Qt::Key_Forward:
+        return 0xA7;
+    case Qt::Key_Refresh:
+        return 0xA8;
+    case Qt::Key_Stop:
+        return 0xA9;
+    case Qt::Key_Search:
+        return 0xAA;
+    case Qt::Key_Favorites:
+        return 0xAB;
+    case Qt::Key_HomePage:
+        return 0xAC;
+    case Qt::Key_VolumeMute:
+        return 0xAD;
+    case Qt::Key_VolumeDown:
+        return 0xAE;
+    case Qt::Key_VolumeUp:
+        return 0xAF;
+    case Qt::Key_MediaNext:
+        return 0xB0;
+    case Qt::Key_MediaPrevious:
+        return 0xB1;
+    case Qt::Key_MediaStop:
+        return 0xB2;
+    case Qt::Key_MediaPlay:
+    case Qt::Key_MediaTogglePlayPause:
+        return 0xB3;
+    case Qt::Key_LaunchMail:
+        return 0xB4;
+    case Qt::Key_LaunchMedia:
+        return 0xB5;
+    case Qt::Key_Sleep:
+        return 0x5F;
     default:
         return 0;
     }
@@ -165,8 +254,15 @@ quint16 KeyMapper::virtualKey(int qtKey, Qt::KeyboardModifiers modifiers)
     case Qt::Key_ScrollLock:
         return 145;
     default:
-        return punctuationKey(qtKey);
+        break;
     }
+    if (const quint16 key = symbolKey(qtKey))
+        return key;
+    if (const quint16 key = extraKey(qtKey))
+        return key;
+    // Every key that goes down has a code, as on the classic platform; 0 is
+    // Qt's "no key", as an event that only carries text has.
+    return qtKey == 0 ? 0 : vkOem8;
 }
 
 TShiftState KeyMapper::shiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons)

@@ -11,7 +11,7 @@ class QChar;
 
 struct KeyStroke
 {
-    quint16 virtualKey = 0; ///< 0: a key Windows has no code for
+    quint16 virtualKey = 0; ///< 0: no key (an event with text only)
     TShiftState shift;
     std::optional<char> character; ///< the character the key types, if any
 };
@@ -19,7 +19,8 @@ struct KeyStroke
 class KeyMapper
 {
 public:
-    /// The key code of a Qt key; 0 for a key without one.
+    /// The key code of a Qt key: VK_OEM_8 for a key the classic platform has
+    /// no code for, 0 only for Qt's "no key".
     static quint16 virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
     static TShiftState shiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
     /// The character a key press types (Ctrl+letter as its control character,

@@ -209,6 +209,34 @@ void tst_ComboBoxKeys::keyDownCodes_data()
         { "Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 36, ssCtrl },
         { "Ctrl+Shift+Left", Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, 37,
             TShiftState(ssCtrl) | ssShift },
+        // The keys beside the letters: a symbol typed without Shift on the US
+        // or the German layout has that layout's code, another its US key's.
+        { "US ;", Qt::Key_Semicolon, {}, 0xBA, {} },
+        { "US =", Qt::Key_Equal, {}, 0xBB, {} },
+        { "US /", Qt::Key_Slash, {}, 0xBF, {} },
+        { "US '", Qt::Key_Apostrophe, {}, 0xDE, {} },
+        { "US Shift+8 (*)", Qt::Key_Asterisk, Qt::ShiftModifier, '8', ssShift },
+        { "German \u00dc", Qt::Key_Udiaeresis, {}, 0xBA, {} },
+        { "German +", Qt::Key_Plus, {}, 0xBB, {} },
+        { "German ,", Qt::Key_Comma, {}, 0xBC, {} },
+        { "German -", Qt::Key_Minus, {}, 0xBD, {} },
+        { "German .", Qt::Key_Period, {}, 0xBE, {} },
+        { "German #", Qt::Key_NumberSign, {}, 0xBF, {} },
+        { "German \u00d6", Qt::Key_Odiaeresis, {}, 0xC0, {} },
+        { "German \u00df", Qt::Key_ssharp, {}, 0xDB, {} },
+        { "German ^", Qt::Key_AsciiCircum, {}, 0xDC, {} },
+        { "German dead ^", Qt::Key_Dead_Circumflex, {}, 0xDC, {} },
+        { "German dead \u00b4", Qt::Key_Dead_Acute, {}, 0xDD, {} },
+        { "German \u00c4", Qt::Key_Adiaeresis, {}, 0xDE, {} },
+        { "German <", Qt::Key_Less, {}, 0xE2, {} },
+        { "German Shift+\u00c4", Qt::Key_Adiaeresis, Qt::ShiftModifier, 0xDE, ssShift },
+        { "German Shift+3 (\u00a7)", Qt::Key_section, Qt::ShiftModifier, '3', ssShift },
+        { "German Shift+^ (\u00b0)", Qt::Key_degree, Qt::ShiftModifier, 0xDC, ssShift },
+        { "Alt+\u00c4", Qt::Key_Adiaeresis, Qt::AltModifier, 0xDE, ssAlt },
+        // Any other key still has a code: VK_OEM_8.
+        { "euro sign", Qt::Key(0x20AC), {}, 0xDF, {} },
+        { "unknown key", Qt::Key_unknown, {}, 0xDF, {} },
+        { "volume up", Qt::Key_VolumeUp, {}, 0xAF, {} },
     };
     for (TComboBoxStyle style : { csDropDown, csDropDownList }) {
         for (const Row &row : rows) {
@@ -230,11 +258,14 @@ void tst_ComboBoxKeys::keyDownCodes()
     KeyWindow w(style);
     QVERIFY(w.showWith(w.combo));
 
-    QTest::keyPress(focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // No text: QTest cannot make one up for keys such as the dead ones.
+    QTest::sendKeyEvent(
+        QTest::Press, focused(), Qt::Key(key), QString(), Qt::KeyboardModifiers(modifiers));
     QVERIFY(!w.downs.isEmpty());
     QCOMPARE(int(w.downs.last()), code);
     QCOMPARE(w.shifts.last() & ~(TShiftState(ssLeft) | ssRight | ssMiddle), shift);
-    QTest::keyRelease(focused(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::sendKeyEvent(
+        QTest::Release, focused(), Qt::Key(key), QString(), Qt::KeyboardModifiers(modifiers));
 }
 
 void tst_ComboBoxKeys::typedCharacters_data()
