@@ -54,6 +54,7 @@ int FocusTracker::focusChangeCount(QWidget *window) const
 
 void FocusTracker::focusChanged(QWidget * /*old*/, QWidget *now)
 {
+    ++m_focusChanges;
     if (!now)
         return; // the application lost the focus: nothing left any control
     QWidget *control = controlOf(now);
@@ -78,6 +79,7 @@ void FocusTracker::changeActiveControl(QWidget *window, QWidget *target)
     const QPointer<QWidget> leaving = it->entered;
     it->entered = nullptr;
 
+    const int changesBefore = m_focusChanges;
     bool exited = true;
     if (leaving && leaving != control) {
         if (auto *combo = qobject_cast<TCustomComboBox *>(leaving.data()))
@@ -89,8 +91,8 @@ void FocusTracker::changeActiveControl(QWidget *window, QWidget *target)
     it = m_windows.find(window);
     if (it == m_windows.end() || !control)
         return;
-    // A focus change made meanwhile abandons this one: its target is not entered,
-    // not even when the focus passed back through it.
+    // A focus change made meanwhile in this window abandons this one; it has
+    // been delivered already.
     if (!exited || it->focusChangeCount != count)
         return;
     // A handler that set the focus while its window was inactive (as a message
@@ -101,6 +103,11 @@ void FocusTracker::changeActiveControl(QWidget *window, QWidget *target)
             return;
         }
     }
+    // So does any other: a modal box that the handler showed took the focus
+    // and gave it back. The target keeps the focus but is not entered, not
+    // even when the focus passed back through it.
+    if (m_focusChanges != changesBefore)
+        return;
     it->entered = control;
     if (auto *combo = qobject_cast<TCustomComboBox *>(control.data()))
         combo->deliverEnter();

@@ -38,4 +38,5 @@ private:
         int focusChangeCount = 0;
     };
     QHash<QWidget *, WindowFocus> m_windows;
+    int m_focusChanges = 0; ///< in the whole application, to other windows too
 };

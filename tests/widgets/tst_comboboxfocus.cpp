@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QMessageBox>
 #include <QTimer>
+#include <utility>
 
 Q_DECLARE_METATYPE(TComboBoxStyle)
 
@@ -138,23 +139,38 @@ void tst_ComboBoxFocus::exitHandlerThatRefocusesAbandonsTheChange()
 
 void tst_ComboBoxFocus::exitHandlerWithMessageBox_data()
 {
+    QTest::addColumn<TComboBoxStyle>("style");
     QTest::addColumn<bool>("refocus");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("box, then focus back")
-        << true << QStringList { "enter first", "exit first", "enter first" };
-    QTest::newRow("box only") << false
-                              << QStringList { "enter first", "exit first", "enter second" };
+    QTest::addColumn<QStringList>("onwards"); ///< after the focus moves on to the line edit
+    for (TComboBoxStyle style : { csDropDown, csDropDownList }) {
+        const char *name = style == csDropDown ? "editable" : "list-only";
+        QTest::addRow("box, then focus back, %s", name)
+            << style << true << QStringList { "enter first", "exit first", "enter first" }
+            << QStringList { "exit first" };
+        // Showing the box moved the focus: the change to the second box is
+        // abandoned, although the focus comes back to it when the box closes.
+        // Never entered, it is not left either.
+        QTest::addRow("box only, %s", name)
+            << style << false << QStringList { "enter first", "exit first" } << QStringList();
+    }
 }
 
 void tst_ComboBoxFocus::exitHandlerWithMessageBox()
 {
+    QFETCH(TComboBoxStyle, style);
     QFETCH(bool, refocus);
     QFETCH(QStringList, expected);
-    ComboWindow w;
+    QFETCH(QStringList, onwards);
+    ComboWindow w(style);
+    w.second->SetStyle(style);
     FocusLog log(w);
     QStringList answered;
+    bool warn = true;
     w.first->OnExit = [&](QObject *) {
         log.entries << "exit first";
+        if (!std::exchange(warn, false))
+            return;
         answerNextModal(&answered);
         QMessageBox::warning(&w.window, QStringLiteral("Kalendo"), QStringLiteral("Not valid"));
         if (refocus)
@@ -170,6 +186,10 @@ void tst_ComboBoxFocus::exitHandlerWithMessageBox()
     QTRY_COMPARE(focused(), refocus ? static_cast<QWidget *>(w.first) : w.second);
     QCoreApplication::processEvents();
     QCOMPARE(log.entries, expected);
+
+    w.edit->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(focused(), w.edit);
+    QCOMPARE(log.entries.mid(expected.size()), onwards);
 }
 
 void tst_ComboBoxFocus::openingTheListIsNotLeaving_data()
