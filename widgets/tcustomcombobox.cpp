@@ -23,6 +23,7 @@
 #include <kalendo/handlerguard.h>
 #include <kalendo/tcustomcombobox.h>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -91,6 +92,9 @@ struct TCustomComboBox::Private
     bool dialogTakesKey(const QKeyEvent &event) const;
     void paste(const QString &text);
     bool filterDrop(QDropEvent *event);
+    bool runKeyDownBeforeShortcut(const QKeyEvent &event);
+    std::optional<bool> takeEarlyKeyDown(const QKeyEvent &event);
+    void passKeyOn(QKeyEvent *event);
     bool filterPopupKey(QObject *view, QKeyEvent *event);
     void raiseDblClick();
     bool askDragOver(const QPoint &at, TDragState state);
@@ -128,6 +132,15 @@ struct TCustomComboBox::Private
     QPointer<QAbstractItemView> filteredView;
     QPoint dragStart;
     bool dragArmed = false;
+
+    /// A key whose key-down hook ran before Qt's shortcut map saw the key.
+    struct EarlyKeyDown
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool swallowed;
+    };
+    std::optional<EarlyKeyDown> earlyKeyDown;
 };
 
 namespace {
@@ -565,14 +578,18 @@ bool TCustomComboBox::Private::filterDrop(QDropEvent *event)
 // The key-down hook, then the key-press hook for the character the key types.
 // A key-down set to 0 swallows the key's own action only: its character comes
 // as a message of its own, as with the classic control, and can still be typed.
+// `earlyKeyDown` is what became of a key-down that ran already (before the
+// shortcut map, see runKeyDownBeforeShortcut): whether it was swallowed.
 static KeyOutcome runKeyHooks(TCustomComboBox *combo, bool &handlerFailed, const QKeyEvent &event,
-    const std::function<void(quint16 &, TShiftState)> &keyDown,
+    std::optional<bool> earlyKeyDown, const std::function<void(quint16 &, TShiftState)> &keyDown,
     const std::function<void(char &)> &keyPress)
 {
     KeyOutcome outcome;
     const KeyStroke stroke = KeyMapper::map(event, QGuiApplication::mouseButtons());
     QPointer<TCustomComboBox> self(combo);
-    if (stroke.virtualKey != 0) {
+    if (earlyKeyDown) {
+        outcome.keySwallowed = *earlyKeyDown;
+    } else if (stroke.virtualKey != 0) {
         quint16 key = stroke.virtualKey;
         const bool ok = runHook(combo, handlerFailed, [&] { keyDown(key, stroke.shift); });
         if (!self)
@@ -629,7 +646,7 @@ void TCustomComboBox::keyPressEvent(QKeyEvent *event)
     }
     QPointer<TCustomComboBox> self(this);
     const KeyOutcome outcome = runKeyHooks(
-        this, d->handlerFailed, *event,
+        this, d->handlerFailed, *event, d->takeEarlyKeyDown(*event),
         [this](quint16 &key, TShiftState shift) { HandleKeyDown(key, shift); },
         [this](char &ch) { HandleKeyPress(ch); });
     if (!self) {
@@ -645,7 +662,7 @@ void TCustomComboBox::keyPressEvent(QKeyEvent *event)
         if (outcome.keySwallowed)
             event->accept();
         else
-            QComboBox::keyPressEvent(event);
+            d->passKeyOn(event);
         return;
     }
     if (outcome.characterSwallowed
@@ -655,15 +672,61 @@ void TCustomComboBox::keyPressEvent(QKeyEvent *event)
     }
     if (outcome.characterChanged || outcome.keySwallowed) {
         QKeyEvent retyped = KeyMapper::retyped(*event, outcome.character);
-        QComboBox::keyPressEvent(&retyped);
+        d->passKeyOn(&retyped);
         event->setAccepted(retyped.isAccepted());
         return;
     }
-    QComboBox::keyPressEvent(event);
+    d->passKeyOn(event);
+}
+
+// Enter finishes the field's editing, and QComboBox then matches the text
+// against the items and reports a match as a pick (activated), moving the
+// selection. The classic control picks nothing on Enter: the field's signals
+// are held while it takes the key.
+void TCustomComboBox::Private::passKeyOn(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const QSignalBlocker blocker(enter ? q->lineEdit() : nullptr);
+    q->QComboBox::keyPressEvent(event);
+}
+
+// Qt's shortcut map takes a key that a shortcut claims (a mnemonic's
+// Alt+letter) before the focus widget sees it, after asking the focus widget
+// whether it overrides the shortcut. The key-down hook runs at that question
+// for every key with Alt, and the shortcut then acts as usual, also when a
+// handler set the key to 0: on the classic platform the control's key-down
+// comes first and the mnemonic follows as a message of its own. False when
+// the hook destroyed the control.
+bool TCustomComboBox::Private::runKeyDownBeforeShortcut(const QKeyEvent &event)
+{
+    earlyKeyDown.reset();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (!(modifiers & Qt::AltModifier) || (modifiers & Qt::ControlModifier))
+        return true; // Ctrl+Alt is AltGr, typing
+    quint16 key = KeyMapper::virtualKey(event.key(), modifiers);
+    if (key == 0)
+        return true;
+    const QPointer<TCustomComboBox> self(q);
+    const TShiftState shift = KeyMapper::shiftState(modifiers, QGuiApplication::mouseButtons());
+    const bool ok = runHook(q, handlerFailed, [&] { q->HandleKeyDown(key, shift); });
+    if (!self)
+        return false;
+    earlyKeyDown = EarlyKeyDown { event.key(), modifiers, !ok || key == 0 };
+    return true;
+}
+
+// The key press that follows when no shortcut took the key: its key-down ran already.
+std::optional<bool> TCustomComboBox::Private::takeEarlyKeyDown(const QKeyEvent &event)
+{
+    const std::optional<EarlyKeyDown> early = std::exchange(earlyKeyDown, std::nullopt);
+    if (early && early->key == event.key() && early->modifiers == event.modifiers())
+        return early->swallowed;
+    return std::nullopt;
 }
 
 void TCustomComboBox::keyReleaseEvent(QKeyEvent *event)
 {
+    d->earlyKeyDown.reset();
     // X11 repeats a held key as release and press; the classic control gets
     // key-downs only until the key really comes up.
     const quint16 code = KeyMapper::virtualKey(event->key(), event->modifiers());
@@ -729,12 +792,21 @@ bool TCustomComboBox::Private::filterPopupKey(QObject *view, QKeyEvent *event)
     }
     const bool plainTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (plainTab)
-        return false; // the window's, never the hooks'
+    if (plainTab) {
+        // The window's, never the hooks': the list closes and the focus moves
+        // on, as from the closed list.
+        const bool forward
+            = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        const QPointer<TCustomComboBox> self(q);
+        q->hidePopup();
+        if (self && !q->view()->isVisible())
+            q->focusNextPrevChild(forward);
+        return true;
+    }
     QPointer<TCustomComboBox> self(q);
     QPointer<QObject> guardedView(view);
     const KeyOutcome outcome = runKeyHooks(
-        q, handlerFailed, *event,
+        q, handlerFailed, *event, std::nullopt,
         [q = q](quint16 &key, TShiftState shift) { q->HandleKeyDown(key, shift); },
         [q = q](char &ch) { q->HandleKeyPress(ch); });
     if (!self || !guardedView)
@@ -913,6 +985,7 @@ void TCustomComboBox::showPopup()
 {
     if (!NotifyDropDown())
         return;
+    d->earlyKeyDown.reset(); // keys go to the list now
     if (QAbstractItemView *list = view(); list && d->filteredView != list) {
         if (d->filteredView)
             d->filteredView->removeEventFilter(this);
@@ -989,6 +1062,17 @@ void TCustomComboBox::showEvent(QShowEvent *event)
     QComboBox::showEvent(event);
 }
 
+void TCustomComboBox::focusOutEvent(QFocusEvent *event)
+{
+    d->earlyKeyDown.reset();
+    // Losing the focus finishes the field's editing, and QComboBox then
+    // matches the text against the items and reports a match as a pick
+    // (activated), moving the selection: leaving is no pick. The field's
+    // signals are held while it takes the focus-out.
+    const QSignalBlocker blocker(lineEdit());
+    QComboBox::focusOutEvent(event);
+}
+
 bool TCustomComboBox::Private::effectiveShowHint() const
 {
     if (!parentShowHint)
@@ -1011,6 +1095,10 @@ bool TCustomComboBox::event(QEvent *event)
     case QEvent::ParentChange:
         if (d->parentColor)
             d->applyParentColor();
+        break;
+    case QEvent::ShortcutOverride:
+        if (!d->runKeyDownBeforeShortcut(*static_cast<QKeyEvent *>(event)))
+            return true;
         break;
     default:
         break;

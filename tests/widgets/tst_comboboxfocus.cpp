@@ -58,6 +58,10 @@ private Q_SLOTS:
     void exitHandlerThatRefocusesAbandonsTheChange();
     void exitHandlerWithMessageBox_data();
     void exitHandlerWithMessageBox();
+    void leavingIsNoPick_data();
+    void leavingIsNoPick();
+    void tabInOpenListMovesTheFocus_data();
+    void tabInOpenListMovesTheFocus();
     void openingTheListIsNotLeaving_data();
     void openingTheListIsNotLeaving();
     void otherWindowAndBackIsNoChange();
@@ -190,6 +194,105 @@ void tst_ComboBoxFocus::exitHandlerWithMessageBox()
     w.edit->setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(focused(), w.edit);
     QCOMPARE(log.entries.mid(expected.size()), onwards);
+}
+
+// QComboBox matches the edit text against the items when the field finishes
+// editing (on losing the focus, and on Enter) and reports a match as a pick.
+// Neither is one: no OnClick, no OnChange, and the selection stays.
+void tst_ComboBoxFocus::leavingIsNoPick_data()
+{
+    QTest::addColumn<TComboBoxStyle>("style");
+    QTest::addColumn<QString>("how");
+    for (TComboBoxStyle style : { csDropDown, csDropDownList }) {
+        const char *name = style == csDropDown ? "editable" : "list-only";
+        for (const char *how : { "Tab", "mouse", "program", "other window", "list opened" })
+            QTest::addRow("%s, %s", how, name) << style << QString::fromLatin1(how);
+    }
+    QTest::newRow("Enter, editable") << csDropDown << QStringLiteral("Enter");
+}
+
+void tst_ComboBoxFocus::leavingIsNoPick()
+{
+    QFETCH(TComboBoxStyle, style);
+    QFETCH(QString, how);
+    ComboWindow w(style);
+    QStringList items;
+    for (int i = 0; i < 12; ++i)
+        items << QStringLiteral("item %1").arg(i);
+    w.first->SetItems(items);
+    w.first->SetItemIndex(7);
+    w.first->SetText(w.first->ItemsGet(9)); // no effect in the list-only style
+    const QString text = w.first->Text();
+    QStringList events;
+    w.first->OnClick = [&](QObject *) { events << "click"; };
+    w.first->OnChange = [&](QObject *) { events << "change"; };
+    QVERIFY(w.showWith(w.first));
+
+    QWidget other;
+    if (how == u"Tab") {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    } else if (how == u"mouse") {
+        QTest::mouseClick(w.edit, Qt::LeftButton);
+    } else if (how == u"program") {
+        w.edit->setFocus(Qt::OtherFocusReason);
+    } else if (how == u"other window") {
+        auto *otherEdit = new QLineEdit(&other);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        otherEdit->setFocus();
+        QTRY_COMPARE(focused(), otherEdit);
+    } else if (how == u"list opened") {
+        w.first->showPopup();
+        QTRY_COMPARE(focused(), w.first->view());
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        QTRY_COMPARE(focused(), w.first);
+    } else {
+        QTest::keyClick(focused(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(focused() != w.first || how == u"list opened" || how == u"Enter");
+    QCOMPARE(events, QStringList());
+    QCOMPARE(w.first->ItemIndex(), 7);
+    QCOMPARE(w.first->Text(), text);
+}
+
+void tst_ComboBoxFocus::tabInOpenListMovesTheFocus_data()
+{
+    QTest::addColumn<TComboBoxStyle>("style");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("expected");
+    for (TComboBoxStyle style : { csDropDown, csDropDownList }) {
+        const char *name = style == csDropDown ? "editable" : "list-only";
+        QTest::addRow("Tab, %s", name)
+            << style << false << QStringList { "exit second (focus on edit)" };
+        QTest::addRow("Shift+Tab, %s", name)
+            << style << true << QStringList { "exit second (focus on first)", "enter first" };
+    }
+}
+
+// The list closes, and the focus moves on as from the closed list.
+void tst_ComboBoxFocus::tabInOpenListMovesTheFocus()
+{
+    QFETCH(TComboBoxStyle, style);
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, expected);
+    ComboWindow w;
+    w.second->SetStyle(style);
+    w.second->SetItems({ QStringLiteral("one"), QStringLiteral("two") });
+    FocusLog log(w);
+    QVERIFY(w.showWith(w.second));
+    w.second->showPopup();
+    QAbstractItemView *list = w.second->view();
+    QTRY_COMPARE(focused(), list);
+    const qsizetype before = log.entries.size();
+
+    if (backwards)
+        QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(focused(), backwards ? static_cast<QWidget *>(w.first) : w.edit);
+    QCOMPARE(log.entries.mid(before), expected);
 }
 
 void tst_ComboBoxFocus::openingTheListIsNotLeaving_data()

@@ -167,6 +167,8 @@ private Q_SLOTS:
     void keysInOpenList();
     void typingGoesOnWhileListIsOpen();
     void throwingHandlerIsReportedAndSwallowsKey();
+    void altKeyRunsTheHookBeforeTheMnemonic_data();
+    void altKeyRunsTheHookBeforeTheMnemonic();
     void enterAndEscapeInADialog_data();
     void enterAndEscapeInADialog();
 };
@@ -583,6 +585,53 @@ void tst_ComboBoxKeys::throwingHandlerIsReportedAndSwallowsKey()
     w.combo->OnKeyPress = nullptr;
     QTest::keyClick(focused(), Qt::Key_B);
     QCOMPARE(w.combo->Text(), QStringLiteral("b"));
+}
+
+void tst_ComboBoxKeys::altKeyRunsTheHookBeforeTheMnemonic_data()
+{
+    QTest::addColumn<TComboBoxStyle>("style");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("swallow");
+    QTest::addColumn<int>("clicks");
+    for (TComboBoxStyle style : { csDropDown, csDropDownList }) {
+        const char *name = style == csDropDown ? "editable" : "list-only";
+        QTest::addRow("Alt+A, the mnemonic, %s", name) << style << int(Qt::Key_A) << false << 1;
+        QTest::addRow("Alt+A set to 0, the mnemonic all the same, %s", name)
+            << style << int(Qt::Key_A) << true << 1;
+        QTest::addRow("Alt+B, no mnemonic, %s", name) << style << int(Qt::Key_B) << false << 0;
+    }
+}
+
+// Qt's shortcut map takes a mnemonic's key before the focus widget sees it;
+// the key-down hook runs first all the same, once, and the mnemonic acts.
+void tst_ComboBoxKeys::altKeyRunsTheHookBeforeTheMnemonic()
+{
+    QFETCH(TComboBoxStyle, style);
+    QFETCH(int, key);
+    QFETCH(bool, swallow);
+    QFETCH(int, clicks);
+    KeyWindow w(style);
+    auto *apply = new QPushButton(QStringLiteral("&Apply"), &w.window);
+    w.window.layout()->addWidget(apply);
+    int clicked = 0;
+    QObject::connect(apply, &QPushButton::clicked, [&clicked] { ++clicked; });
+    if (swallow) {
+        w.combo->OnKeyDown = [&w](QObject *, quint16 &code, TShiftState shift) {
+            w.downs << code;
+            w.shifts << shift;
+            code = 0;
+        };
+    }
+    QVERIFY(w.showWith(w.combo));
+
+    QTest::keyClick(focused(), Qt::Key(key), Qt::AltModifier);
+    const int code = key - Qt::Key_A + 'A';
+    QCOMPARE(w.downs, (QList<quint16> { 18, quint16(code) })); // Alt, then the letter
+    QVERIFY(w.shifts.last().testFlag(ssAlt));
+    QTRY_COMPARE(clicked, clicks);
+    QTest::qWait(150); // the button's animated click
+    QCOMPARE(clicked, clicks);
+    QCOMPARE(focused(), w.combo);
 }
 
 void tst_ComboBoxKeys::enterAndEscapeInADialog_data()

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void caretKeyOnBareTextDoesNotRewrite();
     void upDownChangeTheItemNotTheDate_data();
     void upDownChangeTheItemNotTheDate();
+    void leavingWithAnItemsTextIsNoPick_data();
+    void leavingWithAnItemsTextIsNoPick();
     void validationOnLeaving_data();
     void validationOnLeaving();
     void yearFromTheClock_data();
@@ -398,6 +400,45 @@ void tst_TKalendoInput::upDownChangeTheItemNotTheDate()
     QVERIFY(k->DateValid());
     QCOMPARE(k->Text(), text);
     QCOMPARE(events.size(), 2); // the rewrite raised nothing
+}
+
+void tst_TKalendoInput::leavingWithAnItemsTextIsNoPick_data()
+{
+    QTest::addColumn<Leave>("how");
+    QTest::newRow("by Tab") << Leave::ByTab;
+    QTest::newRow("by mouse") << Leave::ByMouse;
+}
+
+// A typed date that the validation rewrites to another item's text: neither
+// that leave nor the next one picks the item.
+void tst_TKalendoInput::leavingWithAnItemsTextIsNoPick()
+{
+    QFETCH(Leave, how);
+    QVERIFY(tabInto(*window));
+    clearByKeys();
+    QTest::keyClicks(focusWidget(), "7.3.2024");
+    QStringList events;
+    k->OnClick = [&](QObject *) { events << "OnClick"; };
+    k->OnChange = [&](QObject *) { events << "OnChange"; };
+    const QString item9 = k->ItemsGet(9);
+    QCOMPARE(item9, expectedText(kToday + 2));
+
+    leave(*window, how);
+    QTRY_VERIFY(!hasFocusIn(k));
+    QCOMPARE(k->Text(), item9);
+    QCOMPARE(k->ItemIndex(), 7);
+
+    if (how == Leave::ByTab)
+        QTest::keyClick(focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::mouseClick(k->lineEdit(), Qt::LeftButton);
+    QTRY_VERIFY(hasFocusIn(k));
+    leave(*window, how);
+    QTRY_VERIFY(!hasFocusIn(k));
+    QCOMPARE(events, QStringList());
+    QCOMPARE(k->ItemIndex(), 7);
+    QCOMPARE(k->Text(), item9);
+    QCOMPARE(k->Date(), double(kToday + 2));
 }
 
 void tst_TKalendoInput::validationOnLeaving_data()
