@@ -45,6 +45,19 @@ void answerNextModal(QStringList *texts)
     });
 }
 
+// Shows `other`, a second top-level window, and gives the focus to a line
+// edit on it; false if the platform did not go along.
+bool focusOtherWindow(QWidget &other)
+{
+    auto *otherEdit = new QLineEdit(&other);
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other))
+        return false;
+    otherEdit->setFocus();
+    return QTest::qWaitFor([otherEdit] { return focused() == otherEdit; });
+}
+
 } // namespace
 
 class tst_ComboBoxFocus : public QObject
@@ -236,12 +249,7 @@ void tst_ComboBoxFocus::leavingIsNoPick()
     } else if (how == u"program") {
         w.edit->setFocus(Qt::OtherFocusReason);
     } else if (how == u"other window") {
-        auto *otherEdit = new QLineEdit(&other);
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        otherEdit->setFocus();
-        QTRY_COMPARE(focused(), otherEdit);
+        QVERIFY(focusOtherWindow(other));
     } else if (how == u"list opened") {
         w.first->showPopup();
         QTRY_COMPARE(focused(), w.first->view());
@@ -336,12 +344,7 @@ void tst_ComboBoxFocus::otherWindowAndBackIsNoChange()
     FocusLog log(w);
     QVERIFY(w.showWith(w.first));
     QWidget other;
-    auto *otherEdit = new QLineEdit(&other);
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    otherEdit->setFocus();
-    QTRY_COMPARE(focused(), otherEdit);
+    QVERIFY(focusOtherWindow(other));
 
     w.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
