@@ -208,6 +208,7 @@ void LoadPatternsFrom(const LocaleReader &locale, const LocaleReader &numbers)
     }
 
     settings.DecimalSeparator = numbers.character(RADIXCHAR).value_or(fallback.DecimalSeparator);
+    settings.LocaleName = locale.exists() ? locale.name : std::string();
     settingsLoaded = true;
 }
 

@@ -435,6 +435,7 @@ TEST_F(DateTextLoad, GermanLocale)
     const DateSettings &s = dateSettings();
     EXPECT_EQ(s.ShortDateFormat, "dd.mm.yyyy");
     EXPECT_EQ(s.DateSeparator, '.');
+    EXPECT_EQ(s.LocaleName, "de_DE.UTF-8");
     EXPECT_EQ(s.LongDateFormat, "ddd dd mmm yyyy");
     EXPECT_EQ(s.TimeSeparator, ':');
     EXPECT_EQ(s.ShortTimeFormat, "hh:mm");
@@ -541,6 +542,7 @@ TEST_F(DateTextLoad, CLocaleIsARealLocale)
     const DateSettings &s = dateSettings();
     EXPECT_EQ(s.ShortDateFormat, "mm/dd/yy");
     EXPECT_EQ(s.DateSeparator, '/');
+    EXPECT_EQ(s.LocaleName, "C");
     EXPECT_EQ(s.LongDateFormat, "ddd mmm d yyyy");
     EXPECT_EQ(s.ShortTimeFormat, "hh:mm");
     EXPECT_EQ(s.LongTimeFormat, "hh:mm:ss");
@@ -562,7 +564,8 @@ TEST_F(DateTextLoad, UnknownLocaleGivesEveryFallback)
     s.DecimalSeparator = ',';
     setenv("LANG", "xx_YY.UTF-8", 1);
     LoadDateSettings();
-    EXPECT_EQ(dateSettings(), DateSettings {});
+    EXPECT_EQ(dateSettings(), DateSettings {}); // no locale name either
+    EXPECT_TRUE(DateSettingsLoaded());
 }
 
 TEST_F(DateTextLoad, UnreadableValuesFallBackOneByOne)
@@ -596,6 +599,63 @@ TEST_F(DateTextLoad, NamesOfAnotherCharacterSetBecomeUtf8)
     EXPECT_EQ(dateSettings().ShortDateFormat, "dd.mm.yyyy");
 }
 
+constexpr const char *kDe = "de_DE.UTF-8";
+constexpr const char *kUs = "en_US.UTF-8";
+
+// Broken environments give the fallbacks quietly: no crash, no output.
+TEST_F(DateTextLoad, BadEnvironmentsGiveTheFallbacksQuietly)
+{
+    Compile({ "de_DE" });
+    const std::filesystem::path empty
+        = std::filesystem::path(LocaleCompiler::instance().path()) / "empty";
+    std::filesystem::create_directories(empty);
+    const std::pair<std::vector<std::pair<const char *, std::string>>, DateSettings> cases[] = {
+        { { { "LC_ALL", "xx_YY.UTF-8" } }, DateSettings {} },
+        // glibc looks in its own places too when LOCPATH holds nothing.
+        { { { "LC_ALL", "xx_YY.UTF-8" }, { "LOCPATH", empty.string() } }, DateSettings {} },
+        { { { "LC_ALL", "xx_YY.UTF-8" }, { "LOCPATH", "" } }, DateSettings {} },
+        { { { "LC_ALL", "" }, { "LANG", "" } }, DateSettings {} },
+        { { { "LC_ALL", "../../../etc/passwd" } }, DateSettings {} },
+        { { { "LC_ALL", std::string(300, 'x') } }, DateSettings {} },
+    };
+    for (const auto &[variables, expected] : cases) {
+        for (const auto &[variable, value] : variables)
+            setenv(variable, value.c_str(), 1);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        LoadDateSettings();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        DateSettings fallback = expected;
+        if (dateSettings().LocaleName == "C") // "" names no locale: the C locale
+            fallback = dateSettings();
+        EXPECT_EQ(dateSettings(), fallback) << variables.front().second;
+        setenv("LOCPATH", LocaleCompiler::instance().path().c_str(), 1);
+        unsetenv("LC_ALL");
+        unsetenv("LANG");
+    }
+}
+
+TEST_F(DateTextLoad, NamedLocaleInsteadOfTheEnvironment)
+{
+    Compile({ "de_DE", "en_US" });
+    setenv("LANG", kUs, 1);
+    EXPECT_TRUE(LoadDateSettingsFor("de_DE")); // its UTF-8 form
+    EXPECT_EQ(dateSettings().ShortDateFormat, "dd.mm.yyyy");
+    EXPECT_EQ(dateSettings().DecimalSeparator, ',');
+    EXPECT_EQ(dateSettings().LocaleName, "de_DE.UTF-8");
+    EXPECT_EQ(dateSettings().LongMonthNames[3], "M\u00e4rz");
+    EXPECT_TRUE(LoadDateSettingsFor("C"));
+    EXPECT_EQ(dateSettings().ShortDateFormat, "mm/dd/yy");
+    EXPECT_EQ(dateSettings().ShortDayNames[1], "Sun");
+
+    const DateSettings before = dateSettings();
+    for (const char *missing : { "xx_YY", "", "de_DE.ISO-8859-7", "de\0DE" })
+        EXPECT_FALSE(LoadDateSettingsFor(missing)) << missing;
+    EXPECT_FALSE(LoadDateSettingsFor(std::string_view("de_DE\0x", 7)));
+    EXPECT_EQ(dateSettings(), before);
+}
+
 struct PrecedenceCase
 {
     const char *name;
@@ -622,9 +682,6 @@ TEST_P(DateTextLoadPrecedence, LcAllThenCategoryThenLang)
     EXPECT_EQ(dateSettings().ShortDateFormat, c.shortDate);
     EXPECT_EQ(dateSettings().DecimalSeparator, c.decimal);
 }
-
-constexpr const char *kDe = "de_DE.UTF-8";
-constexpr const char *kUs = "en_US.UTF-8";
 
 INSTANTIATE_TEST_SUITE_P(Table, DateTextLoadPrecedence,
     ::testing::Values(

@@ -56,6 +56,11 @@ struct DateSettings
     std::string ShortTimeFormat = "h:mm AMPM";
     std::string LongTimeFormat = "h:mm:ss AMPM";
     char DecimalSeparator = '.'; ///< number setting, loaded in the same step
+    /// The locale the settings were last loaded from ("de_DE.UTF-8", "C"),
+    /// for what speaks of dates in that locale's own words (the control's
+    /// accessible description); empty when they come from no locale (filled
+    /// by hand, or the locale named does not exist).
+    std::string LocaleName;
 
     bool operator==(const DateSettings &) const = default;
 };

@@ -4,9 +4,24 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <kalendo/datetext.h>
 #include <kalendo/tcustomcombobox.h>
 #include <memory>
+
+namespace kalendo {
+/// Fills the process's date settings (kalendo::dateSettings()) from a Qt
+/// locale, by the rules of kalendo::LoadDateSettings(): the glibc locale of
+/// the same name where the system has it (a short date pattern that reads
+/// back, the locale's own names in UTF-8); otherwise QLocale's own data:
+/// its day, month and am/pm names and the numeric pattern made of its short
+/// date format, as for a locale whose pattern does not read back.
+///
+/// An application that loads no settings needs no call: when its
+/// QCoreApplication is constructed and the settings are still untouched,
+/// Kalendo::Widgets loads them from the environment (LoadDateSettings()).
+void LoadDateSettings(const QLocale &locale);
+} // namespace kalendo
 
 /// A date-entry combo box: the drop-down list holds consecutive days around a
 /// default date, the text holds one date. Only the characters of a date can be
