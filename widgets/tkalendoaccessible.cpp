@@ -3,16 +3,32 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <exception>
 #include <kalendo/datetext.h>
 #include <kalendo/tkalendo.h>
+#include <optional>
 #include <utility>
 
 namespace {
 
-const QString notValidStatement = QStringLiteral("The text is not a valid date");
+QString notValidStatement()
+{
+    return QCoreApplication::translate("TKalendoAccessible", "The text is not a valid date");
+}
+
+// The locale the settings came from, in Qt's terms: glibc's name with its
+// character set and modifier is one QLocale reads; none means the settings
+// were written by hand.
+std::optional<QLocale> settingsLocale()
+{
+    const std::string &name = kalendo::dateSettings().LocaleName;
+    if (name.empty())
+        return std::nullopt;
+    return QLocale(QString::fromStdString(name));
+}
 
 TKalendoAccessible::EventSink eventSink = nullptr;
 
@@ -135,32 +151,42 @@ QString TKalendoAccessible::text(QAccessible::Text t) const
     case QAccessible::Description:
         if (!kalendo()->accessibleDescription().isEmpty())
             return kalendo()->accessibleDescription();
-        return describeDate(kalendo()->Text(), kalendo()->DateValid());
+        return describeDate(kalendo()->Text(), kalendo()->DateValid(), kalendo()->selectedDate());
     default:
         return QAccessibleWidget::text(t);
     }
 }
 
-QString TKalendoAccessible::describeDate(const QString &text, bool valid)
+QString TKalendoAccessible::describeDate(const QString &text, bool valid, const QDate &held)
 {
     if (!valid)
-        return notValidStatement;
+        return notValidStatement();
     try {
-        const auto value = kalendo::TryParseShortDate(kalendo::StripWeekday(text.toStdString()));
-        const auto civil = value ? kalendo::DecodeDate(*value) : std::nullopt;
-        if (!civil)
-            return notValidStatement;
+        // The day the text shows (a pick from the list changes the text before
+        // Date), else the day held: while DateValid is true there is a date.
+        QDate date;
+        if (const auto value
+            = kalendo::TryParseShortDate(kalendo::StripWeekday(text.toStdString()))) {
+            if (const auto civil = kalendo::DecodeDate(*value))
+                date = QDate(civil->year, civil->month, civil->day);
+        }
+        if (!date.isValid())
+            date = held;
+        if (!date.isValid())
+            return QString();
+        if (const auto locale = settingsLocale())
+            return locale->toString(date, QLocale::LongFormat);
+        // Settings of no locale: their own names.
         const kalendo::DateSettings &settings = kalendo::dateSettings();
-        const auto weekday = static_cast<std::size_t>(kalendo::WeekdayOf(*value));
         return QStringLiteral("%1, %2 %3 %4")
-            .arg(QString::fromStdString(settings.LongDayNames[weekday]))
-            .arg(civil->day)
             .arg(QString::fromStdString(
-                settings.LongMonthNames[static_cast<std::size_t>(civil->month)]))
-            .arg(civil->year);
+                settings.LongDayNames[std::size_t(date.dayOfWeek() % 7 + 1)]))
+            .arg(date.day())
+            .arg(QString::fromStdString(settings.LongMonthNames[std::size_t(date.month())]))
+            .arg(date.year());
     } catch (const std::exception &) {
-        // A name list out of range or a failing allocation: say no more than we know.
-        return notValidStatement;
+        // A failing allocation: say no more than we know.
+        return QString();
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QDate>
 #include <memory>
 
 class TKalendo;
@@ -17,8 +18,7 @@ public:
     static QAccessibleInterface *create(const QString &className, QObject *object);
 
     /// Name: the accessible name, else the buddy label's text, else the object name.
-    /// Value: the text. Description: the text's date in words with its weekday,
-    /// from the locale's full names, or that the text is not a valid date.
+    /// Value: the text. Description: see describeDate.
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 
@@ -32,10 +32,15 @@ public:
     using EventSink = void (*)(QAccessibleEvent *event);
     static EventSink setEventSink(EventSink sink);
 
-    /// The description for a text under the current date settings ("Tuesday,
-    /// 5 March 2024"); the invalid-date statement when valid is false or the
-    /// text holds no date.
-    static QString describeDate(const QString &text, bool valid);
+    /// The description: while valid (DateValid) is true, the day the text
+    /// reads as under the current settings, else the day held, in the long
+    /// date format of the locale the settings came from (QLocale, as the rest
+    /// of a Qt application writes dates: "Dienstag, 5. März 2024", "Tuesday,
+    /// March 5, 2024", "2024年3月5日火曜日"); for
+    /// settings of no locale (written by hand) with their own full names,
+    /// "Tuesday, 5 March 2024". While valid is false, the translated
+    /// statement that the text is not a valid date.
+    static QString describeDate(const QString &text, bool valid, const QDate &held);
 
 protected:
     ~TKalendoAccessible() override;

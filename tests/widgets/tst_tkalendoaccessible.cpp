@@ -80,6 +80,7 @@ private Q_SLOTS:
             = { { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" } };
         s.LongMonthNames = { { "January", "February", "March", "April", "May", "June", "July",
             "August", "September", "October", "November", "December" } };
+        s.LocaleName.clear(); // settings of no locale: their own names
         kalendo::SetClock([] { return day5March2024 + 0.5; });
         TKalendoAccessible::setEventSink(&recordEvent);
     }
@@ -169,7 +170,9 @@ private Q_SLOTS:
         QTest::newRow("last day") << u"31.12.9999"_s << true << u"Friday, 31 December 9999"_s;
         QTest::newRow("no such day, validated") << u"31.02.2024"_s << true << invalid;
         QTest::newRow("empty, validated") << QString() << true << invalid;
-        QTest::newRow("half typed") << u"5.3."_s << false << invalid;
+        // DateValid is still true: the day held, never "not valid".
+        QTest::newRow("half typed, the day held")
+            << u"5.3."_s << false << u"Tuesday, 5 March 2024"_s;
     }
     void descriptionIsTheDateInWords()
     {
@@ -193,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(iface()->text(QAccessible::Description), u"Tuesday, 5 March 2024"_s);
     }
 
-    void descriptionUsesTheLocaleNames()
+    void descriptionUsesTheNamesOfHandWrittenSettings()
     {
         kalendo::DateSettings &s = kalendo::dateSettings();
         const kalendo::DateSettings saved = s;
@@ -203,6 +206,36 @@ private Q_SLOTS:
         const QString description = iface()->text(QAccessible::Description);
         s = saved;
         QCOMPARE(description, u"Dienstag, 5 M\u00e4rz 2024"_s);
+    }
+
+    // Settings loaded from a locale: its long date format, as QLocale writes it.
+    void descriptionInTheLocalesLongFormat_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("de_DE") << QLocale(u"de_DE"_s) << u"Dienstag, 5. M\u00e4rz 2024"_s;
+        QTest::newRow("en_US") << QLocale(u"en_US"_s) << u"Tuesday, March 5, 2024"_s;
+        QTest::newRow("ja_JP") << QLocale(u"ja_JP"_s)
+                               << u"2024\u5e743\u67085\u65e5\u706b\u66dc\u65e5"_s;
+        QTest::newRow("fr_FR") << QLocale(u"fr_FR"_s) << u"mardi 5 mars 2024"_s;
+        QTest::newRow("es_ES") << QLocale(u"es_ES"_s) << u"martes, 5 de marzo de 2024"_s;
+        QTest::newRow("en_DE, no glibc locale")
+            << QLocale(QLocale::English, QLocale::Germany) << u"Tuesday, 5 March 2024"_s;
+    }
+    void descriptionInTheLocalesLongFormat()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, expected);
+        const kalendo::DateSettings saved = kalendo::dateSettings();
+        kalendo::LoadDateSettings(locale);
+        kalendo->RebuildDateList();
+        const QString listed = iface()->text(QAccessible::Description);
+        kalendo->SetText(QString::fromStdString(kalendo->FormatDateText(day5March2024 - 1)));
+        kalendo->ValidateDateText();
+        const QString validated = iface()->text(QAccessible::Description);
+        kalendo::dateSettings() = saved;
+        QCOMPARE(listed, expected);
+        QCOMPARE(validated, QLocale(locale).toString(QDate(2024, 3, 4), QLocale::LongFormat));
     }
 
     void validationAnnouncesTheRewrittenText()
