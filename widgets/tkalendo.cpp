@@ -671,7 +671,8 @@ void TKalendo::showPopup()
         auto *calendar = new QCalendarWidget(this);
         calendar->setWindowFlags(Qt::Popup);
         calendar->setObjectName(QStringLiteral("calendarPopup"));
-        calendar->setAccessibleName(QStringLiteral("Calendar"));
+        //: accessible name of the month calendar that opens below the date field
+        calendar->setAccessibleName(tr("Calendar"));
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         const auto pick = [this](QDate date) {
             if (d->calendar)

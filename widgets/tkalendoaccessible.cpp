@@ -16,6 +16,7 @@ namespace {
 
 QString notValidStatement()
 {
+    //: accessible description of the date field while its text names no date
     return QCoreApplication::translate("TKalendoAccessible", "The text is not a valid date");
 }
 
