@@ -111,6 +111,8 @@ struct TCustomComboBox::Private
     int typedLimit = 0; ///< as applied to typing; 0 or less: none
     bool handlerFailed = false;
     bool wheelNeedsFocus = true;
+    int textWatchDepth = 0; ///< operations under way that report a changed text
+    QString textBeforeWatch;
 
     bool ctl3D = true;
     bool parentCtl3D = true;
@@ -141,6 +143,29 @@ struct TCustomComboBox::Private
         bool swallowed;
     };
     std::optional<EarlyKeyDown> earlyKeyDown;
+
+    // Tells the control once an operation is done whether it changed the text;
+    // nested operations report once, from the outermost.
+    class TextWatch
+    {
+    public:
+        explicit TextWatch(Private &d)
+            : d(d)
+        {
+            if (d.textWatchDepth++ == 0)
+                d.textBeforeWatch = d.q->Text();
+        }
+        ~TextWatch()
+        {
+            if (--d.textWatchDepth == 0 && d.q->Text() != d.textBeforeWatch)
+                d.q->textWritten();
+        }
+        TextWatch(const TextWatch &) = delete;
+        TextWatch &operator=(const TextWatch &) = delete;
+
+    private:
+        Private &d;
+    };
 };
 
 namespace {
@@ -283,6 +308,7 @@ void TCustomComboBox::Private::applyStyle()
 
 void TCustomComboBox::ItemsClear()
 {
+    const Private::TextWatch watch(*d);
     d->ensureWindow();
     const QString text = Text();
     const QSignalBlocker blocker(this);
@@ -295,6 +321,7 @@ void TCustomComboBox::ItemsClear()
 
 void TCustomComboBox::ItemsAdd(const QString &text)
 {
+    const Private::TextWatch watch(*d);
     d->ensureWindow();
     if (d->model->count() >= ItemCapacity)
         throw EOutOfResources(
@@ -318,6 +345,7 @@ void TCustomComboBox::ReplaceItems(const QStringList &texts)
 
 void TCustomComboBox::ReplaceItems(const QStringList &texts, int select)
 {
+    const Private::TextWatch watch(*d);
     d->ensureWindow();
     const QString text = Text();
     const QSignalBlocker blocker(this);
@@ -365,6 +393,7 @@ int TCustomComboBox::ItemIndex() const
 
 void TCustomComboBox::SetItemIndex(int index)
 {
+    const Private::TextWatch watch(*d);
     d->ensureWindow();
     const QSignalBlocker blocker(this);
     // Qt writes the item's text into the field even when the index is unchanged,
@@ -401,6 +430,7 @@ void TCustomComboBox::SetText(const QString &text)
 {
     if (text == Text())
         return;
+    const Private::TextWatch watch(*d);
     if (!d->windowCreated) {
         d->storedText = text;
         return;
@@ -435,6 +465,7 @@ TComboBoxStyle TCustomComboBox::Style() const
 
 void TCustomComboBox::SetStyle(TComboBoxStyle style)
 {
+    const Private::TextWatch watch(*d);
     if (style == d->style)
         return;
     if (!d->windowCreated) {
@@ -501,6 +532,8 @@ void TCustomComboBox::HandleExit()
 }
 
 void TCustomComboBox::HandleStartDrag() { }
+
+void TCustomComboBox::textWritten() { }
 
 bool TCustomComboBox::deliverEnter()
 {
@@ -1327,6 +1360,7 @@ void TCustomComboBox::SetSorted(bool on)
     d->sorted = on;
     if (!on || d->model->count() < 2)
         return;
+    const Private::TextWatch watch(*d);
     const QString text = Text();
     const int selected = currentIndex();
     const QString selectedText = selected >= 0 ? d->model->text(selected) : QString();

@@ -300,6 +300,14 @@ protected:
     /// ItemCapacity nothing is selected and the text is kept.
     void ReplaceItems(const QStringList &texts, int select);
 
+    /// Runs after one of this class's own operations (SetText, SetItemIndex,
+    /// the list operations, SetStyle, SetSorted) has changed Text(), once the
+    /// outermost of them is done and its signal blockers are gone. Those
+    /// operations raise no event and block the combo box's Qt signals, so this
+    /// is how a subclass learns of them. The base does nothing; an override
+    /// must not throw.
+    virtual void textWritten();
+
     /// Runs when a drag of this control begins; TComboBox raises OnStartDrag.
     virtual void HandleStartDrag();
 
