@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <kalendo/datetext.h>
 #include <kalendo/handlerguard.h>
+#include <kalendo/tkalendo.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -334,6 +335,11 @@ void TApplication::SettingsChanged()
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
+        // On the system's notice the platform reloads the settings itself and
+        // the controls keep their texts until their next rebuild; a TKalendo
+        // left to itself would rebuild its list, so it does not get the notice.
+        if (event->type() == QEvent::LocaleChange && qobject_cast<TKalendo *>(receiver))
+            return true;
         if (d->showHint) {
             // Qt's own tooltip requests are replaced by the timing above.
             if (event->type() == QEvent::ToolTip)

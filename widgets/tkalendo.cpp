@@ -3,7 +3,10 @@
 #include "civildate.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -307,10 +310,39 @@ bool sameBound(double a, double b) noexcept
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
+// The day number of a QDate; nothing for an invalid one or one outside years
+// 1 to 9999.
+std::optional<TDateTime> dayOf(QDate date) noexcept
+{
+    if (!date.isValid())
+        return std::nullopt;
+    const auto day = kalendo::EncodeDate(date.year(), date.month(), date.day());
+    return day ? std::optional<TDateTime>(double(*day)) : std::nullopt;
+}
+
+// A range bound from a QDate: an invalid QDate and the days the library does
+// not have leave the side open (NaN), as for MinDate and MaxDate.
+double boundOf(QDate date) noexcept
+{
+    const auto day = dayOf(date);
+    return day ? *day : std::numeric_limits<double>::quiet_NaN();
+}
+
+QDate boundDate(double bound) noexcept
+{
+    return std::isnan(bound) ? QDate() : qDateOf(bound);
+}
+
 } // namespace
 
 struct TKalendo::State
 {
+    explicit State(TKalendo *owner)
+        : q(owner)
+    { }
+
+    TKalendo *const q;
+
     // The fields in their published order.
     TDateTime date = -1;
     int dayScope = 7;
@@ -327,10 +359,67 @@ struct TKalendo::State
     double maxDay = std::numeric_limits<double>::quiet_NaN();
     QPointer<QCalendarWidget> calendar; ///< made on its first opening
 
+    // The Qt-native side.
+    QDate reportedDate; ///< date() as dateChanged last told it
+    int operationDepth = 0; ///< operations of the control's own under way
+    bool reportQueued = false;
+    bool picked = false; ///< the user's change under way is a pick of a day
+    bool listBuilt = false; ///< a RebuildDateList has run
+    bool rebuildPending = false; ///< a range kept for when the control has a parent
+    std::optional<QDate> pendingDate; ///< a setDate kept for the same
+    QString pendingText; ///< the text that setDate wrote then
+    bool readOnly = false;
+
     bool admits(double day) const noexcept
     {
         return (std::isnan(minDay) || day >= minDay) && (std::isnan(maxDay) || day <= maxDay);
     }
+
+    QDate dateOfText(const QString &text) const noexcept
+    {
+        try {
+            const auto day = kalendo::TryParseShortDate(kalendo::StripWeekday(text.toStdString()));
+            return day && admits(*day) ? qDateOf(*day) : QDate();
+        } catch (...) {
+            return QDate(); // as a rule bad_alloc
+        }
+    }
+
+    void reportDate(bool byUser);
+    void queueReport();
+    void setMinDay(double bound);
+    void setMaxDay(double bound);
+    void rebuildKeepingDay(std::optional<TDateTime> held);
+    std::optional<TDateTime> dayOfText() const;
+    void applyPending();
+    void applyReadOnly() const;
+    void followLocale();
+
+    // Reports date() once an operation of the control's own is done: the
+    // operation may write the text several times, and listeners must not
+    // run in the middle of it. Nested operations report once, from the
+    // outermost; a user's action reports dateEdited too.
+    class Operation
+    {
+    public:
+        explicit Operation(TKalendo *control, bool byUser = false)
+            : self(control)
+            , byUser(byUser)
+        {
+            ++control->d->operationDepth;
+        }
+        ~Operation()
+        {
+            if (self && --self->d->operationDepth == 0)
+                self->d->reportDate(byUser);
+        }
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+
+    private:
+        QPointer<TKalendo> self;
+        bool byUser;
+    };
 
     void applyCalendarRange() const
     {
@@ -350,7 +439,7 @@ constexpr qsizetype kKeptTexts = 2048;
 
 TKalendo::TKalendo(QWidget *owner)
     : TCustomComboBox(owner)
-    , d(std::make_unique<State>())
+    , d(std::make_unique<State>(this))
 {
     d->defaultRelativeToday = 0;
     d->date = kalendo::CurrentDateTime();
@@ -360,9 +449,34 @@ TKalendo::TKalendo(QWidget *owner)
     // Both are kept by the base until the window exists.
     SetMaxLength(characterCount(kalendo::dateSettings().ShortDateFormat));
     SetText(QString::fromStdString(FormatDateText(kalendo::CurrentDateTime())));
+    d->reportedDate = date();
+
+    // The user's own changes, each after its OnChange: typing, pasting, a
+    // pick from the list, the wheel, Up and Down, a calendar day.
+    connect(this, &TCustomComboBox::Clicked, this, [this] { d->picked = true; });
+    connect(this, &TCustomComboBox::Changed, this, [this] {
+        const bool picked = std::exchange(d->picked, false);
+        const QPointer<TKalendo> self(this);
+        d->reportDate(true);
+        if (self && picked) {
+            try {
+                Q_EMIT dateEntered(date());
+            } catch (...) {
+                kalendo::reportException(std::current_exception());
+            }
+        }
+    });
+    // QComboBox's own functions write the text without the base: told from
+    // the event loop, so that a pick is reported as the user's first.
+    connect(this, &QComboBox::editTextChanged, this, [this] { d->queueReport(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { d->queueReport(); });
 }
 
-TKalendo::~TKalendo() = default;
+TKalendo::~TKalendo()
+{
+    // The combo box's own destruction may still signal; the state is gone.
+    disconnect(this, nullptr, this, nullptr);
+}
 
 kalendo::TDateTime TKalendo::Date() const
 {
@@ -425,6 +539,8 @@ void TKalendo::RebuildDateList()
     // Without a parent every list operation raises EInvalidOperation; asking
     // early spares making the texts. Nothing has changed at that point.
     (void)ItemsCount();
+    const State::Operation operation(this);
+    d->listBuilt = true;
 
     // One reading of the clock for the whole list: read per item, a rebuild
     // that spans midnight would list one day twice or skip one.
@@ -507,6 +623,7 @@ void TKalendo::RebuildDateList()
 
 void TKalendo::ValidateDateText()
 {
+    const State::Operation operation(this);
     const TDateTime oldDate = d->date;
     const bool oldValid = d->dateValid;
     const QDate oldSelected = selectedDate();
@@ -607,12 +724,20 @@ double TKalendo::MinDate() const
 
 void TKalendo::SetMinDate(double day)
 {
-    const double bound = boundDay(day);
-    if (sameBound(bound, d->minDay))
+    const State::Operation operation(this); // a text outside the range no longer names a date
+    d->setMinDay(boundDay(day));
+}
+
+void TKalendo::State::setMinDay(double bound)
+{
+    if (sameBound(bound, minDay))
         return;
-    d->minDay = bound;
-    d->applyCalendarRange();
-    Q_EMIT MinDateChanged(bound);
+    const QDate before = boundDate(minDay);
+    minDay = bound;
+    applyCalendarRange();
+    Q_EMIT q->MinDateChanged(bound);
+    if (boundDate(bound) != before)
+        Q_EMIT q->minimumDateChanged(boundDate(bound));
 }
 
 void TKalendo::ResetMinDate()
@@ -632,12 +757,20 @@ double TKalendo::MaxDate() const
 
 void TKalendo::SetMaxDate(double day)
 {
-    const double bound = boundDay(day);
-    if (sameBound(bound, d->maxDay))
+    const State::Operation operation(this);
+    d->setMaxDay(boundDay(day));
+}
+
+void TKalendo::State::setMaxDay(double bound)
+{
+    if (sameBound(bound, maxDay))
         return;
-    d->maxDay = bound;
-    d->applyCalendarRange();
-    Q_EMIT MaxDateChanged(bound);
+    const QDate before = boundDate(maxDay);
+    maxDay = bound;
+    applyCalendarRange();
+    Q_EMIT q->MaxDateChanged(bound);
+    if (boundDate(bound) != before)
+        Q_EMIT q->maximumDateChanged(boundDate(bound));
 }
 
 void TKalendo::ResetMaxDate()
@@ -657,6 +790,8 @@ QDate TKalendo::selectedDate() const
 
 void TKalendo::showPopup()
 {
+    if (d->readOnly)
+        return;
     // In the list-only style a picked day would have to be an item: the list it is.
     if (!d->calendarPopup || Style() != csDropDown) {
         TCustomComboBox::showPopup();
@@ -682,6 +817,7 @@ void TKalendo::showPopup()
                 : std::nullopt;
             if (!day || !d->admits(*day))
                 return;
+            const State::Operation operation(this, true);
             const QString text = QString::fromStdString(FormatDateText(*day));
             {
                 // The list keeps in step, so Up and Down go on from the picked day.
@@ -762,11 +898,277 @@ void TKalendo::HandleKeyPress(char &Key)
 void TKalendo::HandleKeyDown(quint16 &Key, TShiftState Shift)
 {
     constexpr quint16 vkEnd = 35, vkHome = 36, vkLeft = 37, vkRight = 39;
-    if (Key == vkEnd || Key == vkHome || Key == vkLeft || Key == vkRight) {
+    const bool caretKey = Key == vkEnd || Key == vkHome || Key == vkLeft || Key == vkRight;
+    if (caretKey && !d->readOnly) { // a read-only text is not written by the user's keys
         const QString text = Text();
         const QString stripped = QString::fromStdString(StripWeekday(text.toStdString()));
         if (stripped != text)
             SetText(stripped);
     }
     TCustomComboBox::HandleKeyDown(Key, Shift);
+}
+
+// --- the Qt-native face -----------------------------------------------------
+
+void TKalendo::State::reportDate(bool byUser)
+{
+    const QDate now = q->date();
+    if (now == reportedDate)
+        return;
+    reportedDate = now;
+    // What a listener throws stays here, as for the other signals.
+    const QPointer<TKalendo> self(q);
+    try {
+        Q_EMIT q->dateChanged(now);
+        if (self && byUser)
+            Q_EMIT q->dateEdited(now);
+    } catch (...) {
+        kalendo::reportException(std::current_exception());
+    }
+}
+
+void TKalendo::State::queueReport()
+{
+    if (reportQueued || operationDepth > 0)
+        return;
+    reportQueued = true;
+    QMetaObject::invokeMethod(
+        q,
+        [this] {
+            reportQueued = false;
+            reportDate(false);
+        },
+        Qt::QueuedConnection);
+}
+
+void TKalendo::textWritten()
+{
+    if (d->operationDepth == 0)
+        d->reportDate(false);
+}
+
+QDate TKalendo::date() const
+{
+    return d->dateOfText(Text());
+}
+
+void TKalendo::setDate(QDate date)
+{
+    const State::Operation operation(this);
+    try {
+        const auto day = dayOf(date);
+        const QString text = day ? QString::fromStdString(FormatDateText(*day)) : QString();
+        if (parentWidget()) {
+            d->pendingDate.reset();
+            const int index
+                = text.isEmpty() ? -1 : findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index != currentIndex())
+                SetItemIndex(index); // without an item the field is emptied, then written
+        } else {
+            d->pendingDate = date;
+            d->pendingText = text;
+        }
+        SetText(text);
+        ValidateDateText();
+    } catch (...) {
+        kalendo::reportException(std::current_exception());
+    }
+}
+
+QDate TKalendo::minimumDate() const
+{
+    return boundDate(d->minDay);
+}
+
+void TKalendo::setMinimumDate(QDate day)
+{
+    setDateRange(day, maximumDate());
+}
+
+void TKalendo::clearMinimumDate()
+{
+    setDateRange(QDate(), maximumDate());
+}
+
+QDate TKalendo::maximumDate() const
+{
+    return boundDate(d->maxDay);
+}
+
+void TKalendo::setMaximumDate(QDate day)
+{
+    setDateRange(minimumDate(), day);
+}
+
+void TKalendo::clearMaximumDate()
+{
+    setDateRange(minimumDate(), QDate());
+}
+
+void TKalendo::setDateRange(QDate min, QDate max)
+{
+    const double first = boundOf(min);
+    const double last = boundOf(max);
+    if (sameBound(first, d->minDay) && sameBound(last, d->maxDay))
+        return;
+    const State::Operation operation(this);
+    try {
+        d->setMinDay(first);
+        d->setMaxDay(last);
+        if (parentWidget())
+            d->rebuildKeepingDay(d->dayOfText());
+        else
+            d->rebuildPending = true;
+    } catch (...) {
+        kalendo::reportException(std::current_exception());
+    }
+}
+
+// A rebuild selects the default date; the day the control held is kept
+// instead, written anew (the settings may have changed), and validated. A
+// text that names no day is kept as it is.
+void TKalendo::State::rebuildKeepingDay(std::optional<TDateTime> held)
+{
+    const Operation operation(q);
+    const QString before = q->Text();
+    q->RebuildDateList();
+    const QString text = held ? QString::fromStdString(q->FormatDateText(*held)) : before;
+    const int index = q->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index != q->currentIndex())
+        q->SetItemIndex(index);
+    q->SetText(text);
+    q->ValidateDateText();
+}
+
+std::optional<TDateTime> TKalendo::State::dayOfText() const
+{
+    return kalendo::TryParseShortDate(kalendo::StripWeekday(q->Text().toStdString()));
+}
+
+void TKalendo::State::applyPending()
+{
+    try {
+        if (std::exchange(rebuildPending, false))
+            rebuildKeepingDay(dayOfText());
+        // Unless the program wrote another text meanwhile, the day's list item
+        // is selected now that there can be a list.
+        if (const auto date = std::exchange(pendingDate, std::nullopt);
+            date && q->Text() == pendingText)
+            q->setDate(*date);
+    } catch (...) {
+        kalendo::reportException(std::current_exception());
+    }
+}
+
+bool TKalendo::isReadOnly() const
+{
+    return d->readOnly;
+}
+
+void TKalendo::setReadOnly(bool on)
+{
+    if (on == d->readOnly)
+        return;
+    d->readOnly = on;
+    d->applyReadOnly();
+    if (on)
+        hidePopup();
+}
+
+void TKalendo::State::applyReadOnly() const
+{
+    if (QLineEdit *edit = q->lineEdit())
+        edit->setReadOnly(readOnly);
+}
+
+// The settings are process-wide; each control rebuilds its own list with
+// them, keeping its day. A list never built stays empty, as it would without
+// the notice.
+void TKalendo::State::followLocale()
+{
+    try {
+        // The text was written under the old settings, which another control
+        // may have reloaded already: the day last reported stands for it.
+        const auto held = reportedDate.isValid() ? dayOf(reportedDate) : dayOfText();
+        kalendo::ReloadDateSettings();
+        if (listBuilt && q->parentWidget())
+            rebuildKeepingDay(held);
+    } catch (...) {
+        kalendo::reportException(std::current_exception());
+    }
+}
+
+bool TKalendo::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        if (parentWidget()) {
+            const bool handled = TCustomComboBox::event(event);
+            d->applyPending();
+            return handled;
+        }
+        break;
+    case QEvent::ChildPolished:
+        // A change of Style makes a fresh line edit, which is polished before
+        // the user can reach it.
+        d->applyReadOnly();
+        break;
+    case QEvent::LocaleChange:
+        d->followLocale();
+        break;
+    default:
+        break;
+    }
+    return TCustomComboBox::event(event);
+}
+
+void TKalendo::keyPressEvent(QKeyEvent *event)
+{
+    if (d->readOnly) {
+        // The keys with which QComboBox changes the item or opens the list;
+        // in the list-only style also its search by typed letters. The rest
+        // reaches the read-only line edit, which still selects and copies.
+        const bool listOnly = !lineEdit();
+        const bool alt = event->modifiers() & Qt::AltModifier;
+        // The typing filter swallows the characters of Ctrl+C and Ctrl+A; with
+        // nothing to type, the line edit copies and selects as it would.
+        if (!listOnly
+            && (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll))) {
+            QCoreApplication::sendEvent(lineEdit(), event);
+            return;
+        }
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_F4:
+            event->accept();
+            return;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Space:
+            if (listOnly) {
+                event->accept();
+                return;
+            }
+            break;
+        default:
+            if (listOnly && !alt && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+                event->accept();
+                return;
+            }
+            break;
+        }
+    }
+    TCustomComboBox::keyPressEvent(event);
+}
+
+void TKalendo::wheelEvent(QWheelEvent *event)
+{
+    if (d->readOnly) {
+        event->ignore();
+        return;
+    }
+    TCustomComboBox::wheelEvent(event);
 }

@@ -345,7 +345,8 @@ void tst_TKalendoOptions::pickingADayIsAUserSelection()
     QTRY_VERIFY(hasFocusIn(k));
     QCOMPARE(passages.exits, before.exits);
     QCOMPARE(passages.enters, before.enters);
-    QCOMPARE(entered.count(), 0);
+    QCOMPARE(entered.count(), 1); // the pick is committed, with the picked day
+    QCOMPARE(entered.at(0).at(0).toDate(), qDay(day));
 
     QTest::keyClick(focusWidget(), Qt::Key_Tab);
     QTRY_VERIFY(hasFocusIn(window->target));
@@ -353,8 +354,8 @@ void tst_TKalendoOptions::pickingADayIsAUserSelection()
     QCOMPARE(k->Date(), double(day));
     QVERIFY(k->DateValid());
     QCOMPARE(k->Text(), text);
-    QCOMPARE(entered.count(), 1);
-    QCOMPARE(entered.at(0).at(0).toDate(), qDay(day));
+    QCOMPARE(entered.count(), 2);
+    QCOMPARE(entered.at(1).at(0).toDate(), qDay(day));
     QCOMPARE(events.size(), 2); // the rewrite raised nothing
 }
 

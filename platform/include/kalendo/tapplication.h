@@ -104,7 +104,9 @@ public:
 public Q_SLOTS:
     /// What the system's notice of changed settings runs: reloads part of the
     /// date settings (kalendo::ReloadDateSettings). Qt's LocaleChange event on
-    /// the application runs it; tests may call it directly.
+    /// the application runs it; tests may call it directly. The notice is not
+    /// passed on to TKalendo controls, which would rebuild their lists: under
+    /// this application they keep their texts until their next rebuild.
     void SettingsChanged();
 
 Q_SIGNALS:

@@ -30,6 +30,15 @@ void LoadDateSettings(const QLocale &locale);
 ///
 /// The options CalendarPopup, MinDate and MaxDate are off (unset) by default;
 /// the control then behaves exactly as without them.
+///
+/// For Qt code the control holds a QDate, as QDateEdit does: the USER property
+/// `date` (what QDataWidgetMapper, QStyledItemDelegate and QItemEditorFactory
+/// read and write), the range as minimumDate and maximumDate, and readOnly.
+///
+/// QEvent::LocaleChange, which Qt sends to every widget when the system's
+/// locale changes, reloads the date settings (kalendo::ReloadDateSettings)
+/// and rebuilds a list that was built before, keeping the day the control
+/// held (written in the new form) and validating it.
 class TKalendo : public TCustomComboBox
 {
     Q_OBJECT
@@ -42,11 +51,20 @@ class TKalendo : public TCustomComboBox
             DisplayWeekdayChanged)
     Q_PROPERTY(
         bool CalendarPopup READ CalendarPopup WRITE SetCalendarPopup NOTIFY CalendarPopupChanged)
-    Q_PROPERTY(
-        double MinDate READ MinDate WRITE SetMinDate RESET ResetMinDate NOTIFY MinDateChanged)
-    Q_PROPERTY(
-        double MaxDate READ MaxDate WRITE SetMaxDate RESET ResetMaxDate NOTIFY MaxDateChanged)
+    // Designer edits the range as minimumDate and maximumDate; NaN would show
+    // as a number of 309 digits.
+    Q_PROPERTY(double MinDate READ MinDate WRITE SetMinDate RESET ResetMinDate NOTIFY MinDateChanged
+            DESIGNABLE false)
+    Q_PROPERTY(double MaxDate READ MaxDate WRITE SetMaxDate RESET ResetMaxDate NOTIFY MaxDateChanged
+            DESIGNABLE false)
     Q_PROPERTY(QDate selectedDate READ selectedDate NOTIFY selectedDateChanged)
+    // After the list options and the range, so that a form sets the date last.
+    Q_PROPERTY(QDate minimumDate READ minimumDate WRITE setMinimumDate RESET clearMinimumDate NOTIFY
+            minimumDateChanged)
+    Q_PROPERTY(QDate maximumDate READ maximumDate WRITE setMaximumDate RESET clearMaximumDate NOTIFY
+            maximumDateChanged)
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
+    Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
 
 public:
     /// The owner is the Qt parent and owns the control. The list stays empty
@@ -113,8 +131,9 @@ public:
     /// and Date at -1); the calendar popup greys out the rest. Writing a
     /// bound neither rebuilds the list nor validates the text: call
     /// RebuildDateList (and ValidateDateText) to apply it there, as for the
-    /// date settings. MinDate after MaxDate is an empty range: no date is
-    /// admitted and the list stays empty.
+    /// date settings, or set the range with setDateRange, which does both.
+    /// MinDate after MaxDate is an empty range: no date is admitted and the
+    /// list stays empty.
     /// @{
     double MinDate() const; ///< the earliest admitted day, NaN when unset
     void SetMinDate(double day); ///< raises MinDateChanged on a change
@@ -131,6 +150,57 @@ public:
     /// true is 29 December 1899).
     QDate selectedDate() const;
 
+    /// @name The Qt-native face
+    /// These members never throw, also on a control without a parent: what
+    /// needs the list is kept and applied when the control gets a parent.
+    /// @{
+    /// The day that the current text names under the current date settings,
+    /// read afresh at each call with no effect on Date, DateValid or the text:
+    /// what the user typed counts at once, before any validation. An invalid
+    /// QDate when the text names no day, or one outside minimumDate to
+    /// maximumDate.
+    QDate date() const;
+    /// The earliest admitted day (MinDate); an invalid QDate when unset.
+    QDate minimumDate() const;
+    /// Sets the earliest admitted day, as setDateRange(day, maximumDate()).
+    void setMinimumDate(QDate day);
+    void clearMinimumDate(); ///< unsets the earliest day, as setDateRange does
+    /// The latest admitted day (MaxDate); an invalid QDate when unset.
+    QDate maximumDate() const;
+    /// Sets the latest admitted day, as setDateRange(minimumDate(), day).
+    void setMaximumDate(QDate day);
+    void clearMaximumDate(); ///< unsets the latest day, as setDateRange does
+    /// Sets both bounds (MinDate, MaxDate) and applies them at once, unlike
+    /// writing MinDate or MaxDate: the list is rebuilt to the range (as
+    /// RebuildDateList does), the text held before is kept (in the control's
+    /// own form when it names a day) with its list item selected, and the
+    /// text is validated. An invalid QDate, or a day outside years 1 to 9999,
+    /// leaves that side open; an equal range changes nothing. min after max
+    /// admits no day. Without a parent the bounds are stored and the rest is
+    /// done when the control gets one.
+    void setDateRange(QDate min, QDate max);
+    /// Whether the user can change the date (false). Read-only, the text
+    /// cannot be typed into, pasted into or cut, neither list nor calendar
+    /// opens, and neither keys nor the wheel change the selected item; the
+    /// text can still be selected and copied, and the program may still write
+    /// it. Kept across changes of Style.
+    bool isReadOnly() const;
+    void setReadOnly(bool on);
+    /// @}
+
+public Q_SLOTS:
+    /// Shows a day: writes its date text (FormatDateText, so with the suffix
+    /// per _DisplayWeekday), selects the list item with that text (none when
+    /// there is none), then validates as ValidateDateText does, so that Date,
+    /// DateValid and selectedDate() follow. An invalid QDate, or a day outside
+    /// years 1 to 9999, empties the text. A day outside minimumDate to
+    /// maximumDate is written all the same and found invalid, as a typed one
+    /// would be. In the list-only style only a listed day can be shown;
+    /// another selects nothing. Without a parent the text is stored and the
+    /// item selected once the control has one and its list.
+    void setDate(QDate date);
+
+public:
     /// Refills the list with the days from today + _DefaultRelativeToday -
     /// _DayScope to today + _DefaultRelativeToday + _DayScope, selects the
     /// default date (position _DayScope) and takes Date from its text (-1 when
@@ -174,16 +244,37 @@ Q_SIGNALS:
     void MinDateChanged(double day); ///< MinDate stores a new value (NaN: unset)
     void MaxDateChanged(double day); ///< MaxDate stores a new value (NaN: unset)
     void selectedDateChanged(const QDate &date); ///< selectedDate() has a new value
-    /// Raised after each validation on leaving the control, after the exit
-    /// hook's ValidateDateText and before OnExit, with selectedDate(): an
-    /// invalid QDate when the text held no admitted date.
+    /// The user committed a date. Raised after each validation on leaving the
+    /// control, after the exit hook's ValidateDateText and before OnExit, with
+    /// selectedDate() (an invalid QDate when the text held no admitted date);
+    /// and after the user picked an item (the list, the wheel, Up or Down) or
+    /// a calendar day, after OnChange, with date(), the picked day.
     void dateEntered(const QDate &date);
+    /// date() has a new value, whatever changed it: typing, a pick, setDate,
+    /// a rebuild, a validation, the range, Style, or the base's SetText and
+    /// list operations. Raised once the change is complete, never in the
+    /// middle of one. (A change made through QComboBox's own functions, which
+    /// the control does not see directly, is reported from the event loop.)
+    void dateChanged(QDate date);
+    /// date() was changed by the user's own action (typing, pasting, a pick
+    /// from the list or calendar, the wheel, Up or Down): raised right after
+    /// dateChanged, never for the program's changes.
+    void dateEdited(QDate date);
+    void minimumDateChanged(QDate day); ///< minimumDate() has a new value
+    void maximumDateChanged(QDate day); ///< maximumDate() has a new value
 
 protected:
     void HandleExit() override; ///< ValidateDateText, dateEntered, then OnExit
     void HandleKeyPress(char &Key) override; ///< lets only the characters of a date through
     void HandleKeyDown(quint16 &Key, TShiftState Shift) override; ///< caret keys strip the suffix
     bool eventFilter(QObject *watched, QEvent *event) override; ///< the calendar's closing
+    /// A new parent applies what setDate and setDateRange kept; a new line
+    /// edit (after a change of Style) is made read-only as the control is;
+    /// QEvent::LocaleChange reloads the date settings and rebuilds the list.
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override; ///< read-only: no key changes the item
+    void wheelEvent(QWheelEvent *event) override; ///< read-only: ignored
+    void textWritten() override; ///< reports dateChanged
 
 private:
     struct State;
