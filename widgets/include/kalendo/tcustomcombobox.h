@@ -163,7 +163,7 @@ public:
     QString Text() const;
     void SetText(const QString &text); ///< no event; no effect in the list-only style
     int MaxLength() const; ///< the typed-length limit as written
-    void SetMaxLength(int length); ///< limits typing only, never program texts
+    void SetMaxLength(int length); ///< limits typing and pasting, never program texts
     void SelectAll(); ///< whole edit text; nothing in the list-only style
     TComboBoxStyle Style() const; ///< csDropDown unless written
     void SetStyle(TComboBoxStyle style); ///< keeps items and text, drops the selection
