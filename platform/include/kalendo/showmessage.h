@@ -8,9 +8,14 @@
 /// Shows `text` in an application-modal message box and returns when it has
 /// been closed. Caption: Application->Title(). No icon. Lines are separated by
 /// "\r\n" (a lone "\n" breaks too); each is broken further at word
-/// boundaries where it is wider than half the screen. One "OK" button, which
-/// Enter and Escape also press. Centred on the (primary) screen, not on any
-/// window.
+/// boundaries where it is wider than half the screen, a word wider than that
+/// between its characters (FitMessageLines). One "OK" button, which Enter and
+/// Escape also press. Centred on the (primary) screen, not on any window.
+///
+/// The box never outgrows the screen's available area less a margin: rows
+/// that do not fit are elided in the middle (FitMessageLines), so that the
+/// start and the end of the text and the button stay in sight, and the work
+/// is bounded for a text of any length.
 ///
 /// For tests: the box is a QMessageBox with object name "ShowMessageBox",
 /// found through QApplication::activeModalWidget(); windowTitle() is the
@@ -23,3 +28,14 @@ void ShowMessage(const QString &text);
 /// that stays whole on its own line).
 QStringList WrapMessageLines(
     const QString &text, int maxWidth, const std::function<int(const QString &)> &widthOf);
+
+/// The rows the box shows for `text` with rows of at most `maxWidth` by
+/// `widthOf` and at most `maxRows` rows (3 at the least): WrapMessageLines,
+/// then every row still too wide broken between grapheme clusters (never in
+/// a surrogate pair, never between a letter and its combining marks; one
+/// cluster wider than the row stays whole). When more rows result, the first
+/// ones, a row "\u2026" and the last ones are kept, the end getting the
+/// smaller half. Of a text longer than 32,768 UTF-16 units only 16,384 at each
+/// end are laid out; the rows between them count as elided.
+QStringList FitMessageLines(const QString &text, int maxWidth, int maxRows,
+    const std::function<int(const QString &)> &widthOf);
