@@ -56,8 +56,8 @@ void choosePaste(QLineEdit *edit)
         if (action->text().endsWith(keys))
             paste = action;
     }
-    QVERIFY(paste);
-    if (paste->isEnabled())
+    // A read-only field's menu has no Paste; the other rows tell if it went missing.
+    if (paste && paste->isEnabled())
         paste->trigger();
     menu->close();
     QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
@@ -129,6 +129,8 @@ private Q_SLOTS:
     void pasteCutsBetweenCharacters();
     void megabytePasteIsCut_data();
     void megabytePasteIsCut();
+    void readOnlyFieldTakesNoPaste_data();
+    void readOnlyFieldTakesNoPaste();
 };
 
 void tst_ComboBoxPaste::pasteKeepsTheLimit_data()
@@ -248,6 +250,28 @@ void tst_ComboBoxPaste::megabytePasteIsCut()
     pasteBy(route, w.first, text);
     QCOMPARE(w.first->Text(), text.left(taken));
     QCOMPARE(w.changes, 1);
+}
+
+void tst_ComboBoxPaste::readOnlyFieldTakesNoPaste_data()
+{
+    QTest::addColumn<Route>("route");
+    for (const Route route : kRoutes)
+        QTest::addRow("%s", nameOf(route)) << route;
+}
+
+void tst_ComboBoxPaste::readOnlyFieldTakesNoPaste()
+{
+    QFETCH(Route, route);
+    if (route == Route::MiddleClick && !QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("this platform has no selection to paste (ctest runs it again under X11)");
+    PasteWindow w(5);
+    QVERIFY(w.showWith(w.first));
+    QTest::keyClicks(focused(), u"12"_s);
+    w.first->lineEdit()->setReadOnly(true); // as TKalendo's readOnly does
+    w.changes = 0;
+    QCOMPARE(pasteBy(route, w.first, u"34"_s), Qt::IgnoreAction);
+    QCOMPARE(w.first->Text(), u"12"_s);
+    QCOMPARE(w.changes, 0);
 }
 
 QTEST_MAIN(tst_ComboBoxPaste)
