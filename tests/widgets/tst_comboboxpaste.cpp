@@ -1,11 +1,9 @@
 // Pasting into the field: every way the user pastes or drops text keeps the
 // typing limit, cut where a character ends, and leaves the text unfiltered.
 #include "comboboxfixture.h"
-#include "pastetext.h"
+#include "pastefixture.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QMimeData>
 
 using namespace Qt::StringLiterals;
@@ -41,28 +39,6 @@ QPoint behindTheText(const QLineEdit *edit)
     return QPoint(edit->width() - 3, edit->height() / 2);
 }
 
-void choosePaste(QLineEdit *edit)
-{
-    QContextMenuEvent event(
-        QContextMenuEvent::Mouse, edit->rect().center(), edit->mapToGlobal(edit->rect().center()));
-    QApplication::sendEvent(edit, &event);
-    QVERIFY(
-        QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    // Qt 6.4 names none of the menu's actions; the shortcut in the text tells.
-    const QString keys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    QAction *paste = nullptr;
-    for (QAction *action : menu->actions()) {
-        if (action->text().endsWith(keys))
-            paste = action;
-    }
-    // A read-only field's menu has no Paste; the other rows tell if it went missing.
-    if (paste && paste->isEnabled())
-        paste->trigger();
-    menu->close();
-    QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }));
-}
-
 // Pastes `text` by `route` into the focused field of `combo`; a drop answers
 // with the action it was accepted for, Qt::IgnoreAction when refused.
 Qt::DropAction pasteBy(Route route, TComboBox *combo, const QString &text)
@@ -79,7 +55,7 @@ Qt::DropAction pasteBy(Route route, TComboBox *combo, const QString &text)
         break;
     case Route::ContextMenu:
         QGuiApplication::clipboard()->setText(text);
-        choosePaste(edit);
+        pastetest::pasteFromMenu(edit); // a read-only field's menu has no Paste
         break;
     case Route::Drop: {
         QMimeData data;
@@ -225,13 +201,13 @@ void tst_ComboBoxPaste::megabytePasteIsCut_data()
         const char *name = nameOf(route);
         QTest::addRow("%s: digits", name) << route << QByteArray("0123456789") << 10 << 10;
         // Unit 14 lies between the emoji and its skin tone, 18 between the
-        // "e" and its combining mark (see pastetext.h).
+        // "e" and its combining mark (see pastefixture.h).
         QTest::addRow("%s: mixed, before an emoji", name)
-            << route << pastetext::mixedRound() << 14 << 12;
+            << route << pastetest::mixedRound() << 14 << 12;
         QTest::addRow("%s: mixed, before a letter with a mark", name)
-            << route << pastetext::mixedRound() << 18 << 17;
+            << route << pastetest::mixedRound() << 18 << 17;
         QTest::addRow("%s: mixed, a letter with its mark", name)
-            << route << pastetext::mixedRound() << 19 << 19;
+            << route << pastetest::mixedRound() << 19 << 19;
     }
 }
 
@@ -244,7 +220,7 @@ void tst_ComboBoxPaste::megabytePasteIsCut()
     if (route == Route::MiddleClick && !QGuiApplication::clipboard()->supportsSelection())
         QSKIP("this platform has no selection to paste (ctest runs it again under X11)");
 
-    const QString text = pastetext::megabyteOf(round);
+    const QString text = pastetest::megabyteOf(round);
     PasteWindow w(limit);
     QVERIFY(w.showWith(w.first));
     pasteBy(route, w.first, text);

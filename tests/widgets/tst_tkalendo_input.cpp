@@ -1,10 +1,9 @@
 // TKalendo: the typing filter, the caret keys, and the validation when the
 // focus leaves the control, all driven through a shown, active window.
-#include "pastetext.h"
+#include "pastefixture.h"
 #include "tst_tkalendo_fixture.h"
 
 #include <QClipboard>
-#include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -219,22 +218,7 @@ void tst_TKalendoInput::contextMenuPasteIsJudgedOnLeaving()
     QGuiApplication::clipboard()->setText(" 1.2.1997 (x");
     QLineEdit *edit = k->lineEdit();
     edit->selectAll();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, edit->rect().center(),
-        edit->mapToGlobal(edit->rect().center()));
-    QApplication::sendEvent(edit, &event);
-    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    // Qt 6.4 names none of the menu's actions; the shortcut in the text tells.
-    const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-    QAction *paste = nullptr;
-    for (QAction *action : menu->actions()) {
-        if (action->text().endsWith(pasteKeys))
-            paste = action;
-    }
-    QVERIFY(paste && paste->isEnabled());
-    paste->trigger();
-    menu->close();
-    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(pastetest::pasteFromMenu(edit));
 
     QCOMPARE(k->Text(), u" 1.2.1997 "); // not filtered, but cut to MaxLength (10)
     QCOMPARE(exits.count, 0); // the menu is not leaving
@@ -260,7 +244,7 @@ void tst_TKalendoInput::megabytePasteKeepsMaxLength_data()
     // MaxLength is 10, the length of "dd.mm.yyyy".
     QTest::newRow("Shift+Insert, digits") << int(Qt::Key_Insert) << shift << digits << 10;
     QTest::newRow("Shift+Insert, mixed, not filtered")
-        << int(Qt::Key_Insert) << shift << pastetext::mixedRound() << 10;
+        << int(Qt::Key_Insert) << shift << pastetest::mixedRound() << 10;
     QTest::newRow("Ctrl+V stays swallowed")
         << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier) << digits << 0;
 }
@@ -276,7 +260,7 @@ void tst_TKalendoInput::megabytePasteKeepsMaxLength()
     recordExits(k, exits);
     QVERIFY(tabInto(*window));
     clearByKeys();
-    const QString text = pastetext::megabyteOf(round);
+    const QString text = pastetest::megabyteOf(round);
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(focusWidget(), Qt::Key(key), modifiers);
     QCOMPARE(k->Text(), text.left(taken));
