@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QTimer>
@@ -65,12 +67,28 @@ struct TKalendoAccessible::Watch : QObject
     QString textBeforeExit;
     bool exitPending = false;
 
+    QPointer<QObject> popup; ///< the window the list opens in
+    bool selectionPending = false;
+
     explicit Watch(TKalendo *control)
         : watched(control)
     {
         control->installEventFilter(this);
         connect(control, &TKalendo::DateChanged, this, [this] { announce(true); });
         connect(control, &TKalendo::DateValidChanged, this, [this] { announce(true); });
+        // The list's selection shows the chosen day. The user's Up and Down
+        // in the closed field come as signals; the control's own selections
+        // are silent and are caught when the rows change and when a reader
+        // asks for the list.
+        connect(control, &QComboBox::currentIndexChanged, this, [this] { selectCurrentItem(); });
+        popup = control->view()->parentWidget();
+        if (popup)
+            popup->installEventFilter(this);
+        QAbstractItemModel *items = control->model();
+        connect(items, &QAbstractItemModel::rowsInserted, this, [this] { listChanged(); });
+        connect(items, &QAbstractItemModel::rowsRemoved, this, [this] { listChanged(); });
+        connect(items, &QAbstractItemModel::modelReset, this, [this] { listChanged(); });
+        connect(items, &QAbstractItemModel::layoutChanged, this, [this] { listChanged(); });
     }
 
     /// The control, or nullptr once its destruction has begun.
@@ -78,6 +96,9 @@ struct TKalendoAccessible::Watch : QObject
 
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        // The list closes: an item the user only moved to is not the chosen one.
+        if (event->type() == QEvent::Hide && object == popup.data())
+            selectCurrentItem();
         // A control being destroyed gets a last focus-out from ~QWidget, when
         // its TKalendo part is gone already.
         if (event->type() == QEvent::FocusOut && !exitPending && object == watched.data()) {
@@ -90,6 +111,59 @@ struct TKalendoAccessible::Watch : QObject
             }
         }
         return false;
+    }
+
+    /// Selects the current entry in the list's view while the list is closed,
+    /// so that the items tell which day is chosen; Qt 6.4 does this only when
+    /// the list opens. Selecting without making the item current keeps the
+    /// combo box's highlighted() signal for the user's moves in the open list.
+    void selectCurrentItem()
+    {
+        TKalendo *control = kalendo();
+        QAbstractItemView *list = control ? control->view() : nullptr;
+        QItemSelectionModel *selection = list ? list->selectionModel() : nullptr;
+        // The popup window, not the view: while the window hides, the view
+        // still counts as shown.
+        if (!selection || list->window()->isVisible())
+            return;
+        const QModelIndex current = control->model()->index(
+            control->currentIndex(), control->modelColumn(), control->rootModelIndex());
+        const QModelIndexList selected = selection->selectedIndexes();
+        if (current.isValid() ? selected == QModelIndexList { current } : selected.isEmpty())
+            return;
+        if (current.isValid())
+            selection->select(current, QItemSelectionModel::ClearAndSelect);
+        else
+            selection->clearSelection();
+    }
+
+    void listChanged()
+    {
+        TKalendo *control = kalendo();
+        if (!control)
+            return;
+        // While no assistive technology is active, the view tells its
+        // interface nothing of the change, and the interface would go on
+        // handing out the items of rows that are gone. They are dropped; the
+        // next reader gets the new rows. (An active one gets the view's own
+        // notices, which keep the items that stay.)
+        if (!QAccessible::isActive()) {
+            QAccessibleInterface *list = QAccessible::queryAccessibleInterface(control->view());
+            if (QAccessibleTableInterface *table = list ? list->tableInterface() : nullptr) {
+                QAccessibleTableModelChangeEvent reset(
+                    control->view(), QAccessibleTableModelChangeEvent::ModelReset);
+                table->modelChange(&reset);
+            }
+        }
+        // A rebuild selects its default date silently after replacing the
+        // rows: the view's selection follows once the rebuild is done.
+        if (!selectionPending) {
+            selectionPending = true;
+            QTimer::singleShot(0, this, [this] {
+                selectionPending = false;
+                selectCurrentItem();
+            });
+        }
     }
 
     void afterExit()
@@ -202,6 +276,50 @@ QAccessible::State TKalendoAccessible::state() const
     st.collapsed = !open;
     st.editable = kalendo()->isEditable();
     return st;
+}
+
+int TKalendoAccessible::childCount() const
+{
+    return kalendo()->isEditable() ? 2 : 1;
+}
+
+QAccessibleInterface *TKalendoAccessible::child(int index) const
+{
+    if (index == 0) {
+        watch->selectCurrentItem();
+        return QAccessible::queryAccessibleInterface(kalendo()->view());
+    }
+    if (index == 1 && kalendo()->lineEdit())
+        return QAccessible::queryAccessibleInterface(kalendo()->lineEdit());
+    return nullptr;
+}
+
+int TKalendoAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    if (!child)
+        return -1;
+    if (child->object() && child->object() == kalendo()->view())
+        return 0;
+    if (child->object() && child->object() == kalendo()->lineEdit())
+        return 1;
+    return -1;
+}
+
+QAccessibleInterface *TKalendoAccessible::childAt(int x, int y) const
+{
+    const QPoint at(x, y);
+    if (const QAbstractItemView *list = kalendo()->view();
+        list && list->isVisible() && list->rect().contains(list->mapFromGlobal(at)))
+        return child(0);
+    if (const QLineEdit *edit = kalendo()->lineEdit();
+        edit && edit->rect().contains(edit->mapFromGlobal(at)))
+        return child(1);
+    return nullptr;
+}
+
+QAccessibleInterface *TKalendoAccessible::focusChild() const
+{
+    return kalendo()->lineEdit() ? child(1) : nullptr;
 }
 
 QStringList TKalendoAccessible::actionNames() const

@@ -22,6 +22,19 @@ public:
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 
+    /// Children as Qt's own combo box interface has them: first the drop-down
+    /// list (the popup's view, as Qt's interface for it: one item per entry,
+    /// named by its text, the current entry selected, focus and selection
+    /// following the user through the open list), then, in the editable
+    /// style, the edit field.
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+    /// The edit field in the editable style (the control is its focus proxy,
+    /// so the field itself never holds the focus), else none.
+    QAccessibleInterface *focusChild() const override;
+
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
 

@@ -1,5 +1,6 @@
 // What a screen reader learns about TKalendo through QAccessible: name, value,
-// the date in words, and the announcement when validation rewrites the text.
+// the date in words, the announcement when validation rewrites the text, and
+// the list with its days.
 #include "tkalendoaccessible.h"
 
 #include <QAbstractItemView>
@@ -53,6 +54,34 @@ bool hasEvent(QObject *object, QAccessible::Event type)
         if (e.object == object && e.type == type)
             return true;
     return false;
+}
+
+// The list as the interface shows it: the item names, and which items are
+// selected and which one has the focus.
+struct ListSeen
+{
+    QStringList names;
+    QList<int> selected;
+    QList<int> focused;
+};
+
+ListSeen listSeen(QAccessibleInterface *combo)
+{
+    ListSeen seen;
+    QAccessibleInterface *list = combo ? combo->child(0) : nullptr;
+    if (!list)
+        return seen;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface *item = list->child(i);
+        if (!item)
+            continue;
+        seen.names.append(item->text(QAccessible::Name));
+        if (item->state().selected)
+            seen.selected.append(i);
+        if (item->state().focused)
+            seen.focused.append(i);
+    }
+    return seen;
 }
 
 } // namespace
@@ -305,6 +334,193 @@ private Q_SLOTS:
         delete kalendo;
         kalendo = nullptr;
         QCoreApplication::processEvents();
+    }
+
+    // As Qt's own combo box: the list first, then the edit field where there is one.
+    void childrenAreTheListThenTheField_data()
+    {
+        QTest::addColumn<TComboBoxStyle>("style");
+        QTest::newRow("csDropDown") << csDropDown;
+        QTest::newRow("csDropDownList") << csDropDownList;
+    }
+    void childrenAreTheListThenTheField()
+    {
+        QFETCH(TComboBoxStyle, style);
+        kalendo->SetStyle(style);
+        kalendo->RebuildDateList();
+        const bool editable = style == csDropDown;
+        QCOMPARE(iface()->childCount(), editable ? 2 : 1);
+
+        QAccessibleInterface *list = iface()->child(0);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->object(), kalendo->view());
+        QCOMPARE(iface()->indexOfChild(list), 0);
+        QCOMPARE(list->parent(), iface()); // a reader walks back up from an item
+        QCOMPARE(list->childCount(), 15);
+        QCOMPARE(list->child(0)->role(), QAccessible::ListItem);
+        QCOMPARE(list->child(0)->parent(), list);
+
+        QAccessibleInterface *field = iface()->child(1);
+        QCOMPARE(field != nullptr, editable);
+        if (editable) {
+            QCOMPARE(field->object(), kalendo->lineEdit());
+            QCOMPARE(iface()->indexOfChild(field), 1);
+            QCOMPARE(iface()->focusChild(), field);
+        } else {
+            QVERIFY(!iface()->focusChild());
+        }
+        QVERIFY(!iface()->child(2));
+    }
+
+    void itemsAreTheDaysWithTodaySelected_data()
+    {
+        QTest::addColumn<TComboBoxStyle>("style");
+        QTest::newRow("csDropDown") << csDropDown;
+        QTest::newRow("csDropDownList") << csDropDownList;
+    }
+    void itemsAreTheDaysWithTodaySelected()
+    {
+        QFETCH(TComboBoxStyle, style);
+        kalendo->SetStyle(style);
+        kalendo->RebuildDateList();
+        const ListSeen seen = listSeen(iface());
+        QCOMPARE(seen.names, kalendo->Items());
+        QCOMPARE(seen.names.size(), 15);
+        QCOMPARE(seen.names.first(), u"27.02.2024 (Tue)"_s);
+        QCOMPARE(seen.names.at(7), u"05.03.2024 (Tue)"_s);
+        QCOMPARE(seen.selected, QList<int> { 7 });
+    }
+
+    // The rebuild replaces every row; items read before it must not linger
+    // with the old rows (or none) behind them.
+    void itemsFollowTheRebuild_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<int>("relative");
+        QTest::addColumn<bool>("weekday");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("selectedName");
+        QTest::newRow("same count, other texts") << 7 << 0 << false << 15 << 7 << u"05.03.2024"_s;
+        QTest::newRow("longer list") << 14 << 0 << true << 29 << 14 << u"05.03.2024 (Tue)"_s;
+        QTest::newRow("shorter list, other day")
+            << 2 << 1 << true << 5 << 2 << u"06.03.2024 (Wed)"_s;
+        QTest::newRow("one day") << 0 << -28 << true << 1 << 0 << u"06.02.2024 (Tue)"_s;
+    }
+    void itemsFollowTheRebuild()
+    {
+        QFETCH(int, scope);
+        QFETCH(int, relative);
+        QFETCH(bool, weekday);
+        QFETCH(int, count);
+        QFETCH(int, selected);
+        QFETCH(QString, selectedName);
+        QCOMPARE(listSeen(iface()).names.size(), 15); // the items exist before the rebuild
+
+        kalendo->SetDisplayWeekday(weekday);
+        kalendo->SetDefaultRelativeToday(relative);
+        kalendo->SetDayScope(scope);
+        const ListSeen seen = listSeen(iface());
+        QCOMPARE(seen.names, kalendo->Items());
+        QCOMPARE(seen.names.size(), count);
+        QCOMPARE(seen.names.at(selected), selectedName);
+        QCOMPARE(seen.selected, QList<int> { selected });
+    }
+
+    // A reader that keeps the list's interface and reads its items again
+    // later, without asking the control first, sees the same.
+    void keptListSeesTheRebuildAfterwards()
+    {
+        QAccessibleInterface *list = iface()->child(0);
+        QVERIFY(list);
+        QCOMPARE(list->childCount(), 15);
+        QCOMPARE(list->child(3)->text(QAccessible::Name), u"01.03.2024 (Fri)"_s);
+        kalendo->SetDayScope(2);
+        QCoreApplication::processEvents(); // the rebuild is done; its selection follows
+        QCOMPARE(list->childCount(), 5);
+        QCOMPARE(list->child(3)->text(QAccessible::Name), u"06.03.2024 (Wed)"_s);
+        QVERIFY(list->child(2)->state().selected);
+        QVERIFY(!list->child(3)->state().selected);
+    }
+
+    void styleSwitchLeavesNoItemSelected()
+    {
+        QCOMPARE(listSeen(iface()).selected, QList<int> { 7 });
+        kalendo->SetStyle(csDropDownList); // keeps the items, selects none
+        QCOMPARE(iface()->childCount(), 1);
+        QCOMPARE(listSeen(iface()).names.size(), 15);
+        QVERIFY(listSeen(iface()).selected.isEmpty());
+        kalendo->RebuildDateList();
+        QCOMPARE(listSeen(iface()).selected, QList<int> { 7 });
+    }
+
+    // The user moves through the open list with the keys: the item under the
+    // cursor has the focus and is selected; closing with Escape leaves the
+    // chosen day selected, closing with Enter chooses the new one.
+    void movingThroughTheOpenList_data()
+    {
+        QTest::addColumn<TComboBoxStyle>("style");
+        QTest::addColumn<Qt::Key>("closeKey");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::newRow("csDropDown, Escape") << csDropDown << Qt::Key_Escape << 7;
+        QTest::newRow("csDropDown, Enter") << csDropDown << Qt::Key_Return << 9;
+        QTest::newRow("csDropDownList, Escape") << csDropDownList << Qt::Key_Escape << 7;
+        QTest::newRow("csDropDownList, Enter") << csDropDownList << Qt::Key_Return << 9;
+    }
+    void movingThroughTheOpenList()
+    {
+        QFETCH(TComboBoxStyle, style);
+        QFETCH(Qt::Key, closeKey);
+        QFETCH(int, selectedAfter);
+        kalendo->SetStyle(style);
+        kalendo->RebuildDateList();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        kalendo->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(kalendo->hasFocus());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(kalendo->view()->isVisible());
+        QVERIFY(iface()->state().expanded);
+        QTRY_COMPARE(QApplication::focusWidget(), kalendo->view());
+        QCOMPARE(listSeen(iface()).selected, QList<int> { 7 });
+        QCOMPARE(listSeen(iface()).focused, QList<int> { 7 });
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        const ListSeen moved = listSeen(iface());
+        QCOMPARE(moved.selected, QList<int> { 9 });
+        QCOMPARE(moved.focused, QList<int> { 9 });
+        QCOMPARE(kalendo->currentIndex(), 7); // nothing chosen yet
+
+        QAccessibleInterface *list = iface()->child(0);
+        QTest::keyClick(QApplication::focusWidget(), closeKey);
+        QTRY_VERIFY(!kalendo->view()->isVisible());
+        QTRY_VERIFY(kalendo->hasFocus());
+        QCOMPARE(kalendo->currentIndex(), selectedAfter);
+        // Read through the list kept from before, without asking the control.
+        QVERIFY(list->child(selectedAfter)->state().selected);
+        QVERIFY(!list->child(selectedAfter == 7 ? 9 : 7)->state().selected);
+        QCOMPARE(listSeen(iface()).selected, QList<int> { selectedAfter });
+    }
+
+    // Down in the closed editable field chooses the next day at once.
+    void downInTheClosedFieldSelectsTheNextDay()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        kalendo->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(kalendo->hasFocus());
+        QCOMPARE(listSeen(iface()).selected, QList<int> { 7 });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(!kalendo->view()->isVisible());
+        QCOMPARE(kalendo->currentIndex(), 8);
+        QAccessibleInterface *list = iface()->child(0);
+        QVERIFY(list->child(8)->state().selected);
+        QVERIFY(!list->child(7)->state().selected);
     }
 
     void showMenuActionOpensTheList()
