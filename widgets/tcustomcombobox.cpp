@@ -11,12 +11,16 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextBoundaryFinder>
 #include <QToolTip>
 #include <algorithm>
@@ -96,6 +100,8 @@ struct TCustomComboBox::Private
     std::optional<bool> takeEarlyKeyDown(const QKeyEvent &event);
     void passKeyOn(QKeyEvent *event);
     bool filterPopupKey(QObject *view, QKeyEvent *event);
+    bool limitPopupRows();
+    void alignPopup();
     void raiseDblClick();
     bool askDragOver(const QPoint &at, TDragState state);
     bool effectiveShowHint() const;
@@ -1025,7 +1031,62 @@ void TCustomComboBox::showPopup()
         list->installEventFilter(this);
         d->filteredView = list;
     }
+    const bool limited = d->limitPopupRows();
     QComboBox::showPopup();
+    if (limited)
+        d->alignPopup();
+}
+
+// Styles that lay the list out as a menu over the field (SH_ComboBox_Popup:
+// Fusion in the list-only style) list every item and ignore maxVisibleItems.
+// There the popup's height is bounded to DropDownCount rows, with room for
+// the scroll arrows that such a popup shows at its ends when it scrolls.
+bool TCustomComboBox::Private::limitPopupRows()
+{
+    QAbstractItemView *list = q->view();
+    QWidget *popup = list ? list->parentWidget() : nullptr;
+    if (!popup)
+        return false;
+    QStyleOptionComboBox option;
+    q->initStyleOption(&option);
+    QStyle *style = q->style();
+    const int rows = q->maxVisibleItems();
+    if (!style->styleHint(QStyle::SH_ComboBox_Popup, &option, q) || model->count() <= rows) {
+        popup->setMaximumHeight(QWIDGETSIZE_MAX);
+        return false;
+    }
+    const QModelIndex row = model->index(std::max(0, q->currentIndex()), 0);
+    const QMargins frame = popup->contentsMargins();
+    const QMargins listFrame = list->contentsMargins();
+    popup->setMaximumHeight(rows * list->visualRect(row).height() + frame.top() + frame.bottom()
+        + listFrame.top() + listFrame.bottom()
+        + 2 * style->pixelMetric(QStyle::PM_MenuVMargin, &option, q)
+        + 2 * style->pixelMetric(QStyle::PM_MenuScrollerHeight, nullptr, popup));
+    return true;
+}
+
+// Qt places such a popup so that the chosen row lies over the field as long
+// as every row is shown; with fewer rows it is moved so again.
+void TCustomComboBox::Private::alignPopup()
+{
+    QAbstractItemView *list = q->view();
+    QWidget *popup = list->window();
+    const QModelIndex current = list->currentIndex();
+    if (!popup->isVisible() || !current.isValid())
+        return;
+    // The scroll arrows that showing the popup revealed take their room now.
+    if (QLayout *layout = popup->layout())
+        layout->activate();
+    const QRect row = list->visualRect(current);
+    const int rowTop = list->viewport()->mapToGlobal(row.topLeft()).y();
+    const int fieldTop = q->mapToGlobal(QPoint(0, (q->height() - row.height()) / 2)).y();
+    QRect placed = popup->geometry().translated(0, fieldTop - rowTop);
+    if (const QScreen *screen = q->screen()) {
+        const QRect room = screen->availableGeometry();
+        placed.moveTop(std::clamp(
+            placed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - placed.height())));
+    }
+    popup->move(placed.topLeft());
 }
 
 // --- drag and drop onto the control -----------------------------------------

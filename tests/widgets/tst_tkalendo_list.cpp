@@ -1,14 +1,20 @@
 // TKalendo: construction, the option setters, the date list and its limits.
 #include "tst_tkalendo_fixture.h"
 
+#include <QAbstractItemView>
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <memory>
 
 using namespace tkalendotest;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -37,6 +43,18 @@ QStringList items(const TKalendo &kalendo)
     return texts;
 }
 
+// The rows of the open list that are shown whole.
+int wholeRowsShown(const QAbstractItemView &list)
+{
+    int rows = 0;
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        const QRect at = list.visualRect(list.model()->index(row, 0));
+        if (at.isValid() && at.top() >= 0 && at.bottom() <= list.viewport()->height() - 1)
+            ++rows;
+    }
+    return rows;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setter)
@@ -62,6 +80,8 @@ private Q_SLOTS:
     void maxLengthIsThePatternLength();
     void sortedListIsLeftAlone();
     void styleSwitchKeepsItemsDropsSelection();
+    void dropDownCountRowsInEveryStyle_data();
+    void dropDownCountRowsInEveryStyle();
     void withoutParentInvalidOperation_data();
     void withoutParentInvalidOperation();
     void extremeValuesAreBounded_data();
@@ -389,6 +409,84 @@ void tst_TKalendoList::styleSwitchKeepsItemsDropsSelection()
     k->RebuildDateList();
     QCOMPARE(k->ItemIndex(), 7);
     QCOMPARE(k->lineEdit()->text(), expectedText(kNow));
+}
+
+// Styles with the "popup" list (Fusion in the list-only style) list every
+// item over the field unless told otherwise. The application's style is set
+// before the control is made, the widget's own afterwards.
+void tst_TKalendoList::dropDownCountRowsInEveryStyle_data()
+{
+    QTest::addColumn<QString>("applicationStyle"); // empty: the platform's default
+    QTest::addColumn<QString>("widgetStyle"); // empty: none of its own
+    QTest::addColumn<TComboBoxStyle>("style");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("rows");
+    const QList<std::pair<QString, QString>> styles { { QString(), QString() },
+        { u"Fusion"_s, QString() }, { u"Windows"_s, QString() }, { u"Windows"_s, u"Fusion"_s },
+        { u"Fusion"_s, u"Windows"_s } };
+    for (const auto &[application, widget] : styles) {
+        const QString name = (application.isEmpty() ? u"default"_s : application)
+            + (widget.isEmpty() ? QString() : u", widget "_s + widget);
+        for (const TComboBoxStyle style : { csDropDown, csDropDownList }) {
+            const QString tag
+                = name + (style == csDropDown ? u", csDropDown"_s : u", csDropDownList"_s);
+            QTest::addRow("%s, 8 of 15", qPrintable(tag))
+                << application << widget << style << 8 << 8;
+            QTest::addRow("%s, 3 of 15", qPrintable(tag))
+                << application << widget << style << 3 << 3;
+            QTest::addRow("%s, 20: all 15", qPrintable(tag))
+                << application << widget << style << 20 << 15;
+        }
+    }
+}
+
+void tst_TKalendoList::dropDownCountRowsInEveryStyle()
+{
+    QFETCH(QString, applicationStyle);
+    QFETCH(QString, widgetStyle);
+    QFETCH(TComboBoxStyle, style);
+    QFETCH(int, count);
+    QFETCH(int, rows);
+    const QString before = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(before); });
+    if (!applicationStyle.isEmpty())
+        QApplication::setStyle(applicationStyle);
+    const std::unique_ptr<QStyle> own(
+        widgetStyle.isEmpty() ? nullptr : QStyleFactory::create(widgetStyle));
+
+    Window window;
+    TKalendo *k = window.kalendo;
+    if (own)
+        k->setStyle(own.get());
+    k->SetStyle(style);
+    k->RebuildDateList();
+    k->SetDropDownCount(count);
+    window.move(100, 250); // room above and below the field for every row
+    QVERIFY(showAndActivate(window));
+    k->setFocus();
+    QTRY_VERIFY(hasFocusIn(k));
+
+    QTest::keyClick(focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = k->view();
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->currentIndex().row(), 7);
+    QTRY_COMPARE(wholeRowsShown(*list), rows);
+    // The chosen day is among them.
+    const QRect current = list->visualRect(list->currentIndex());
+    QVERIFY(current.top() >= 0 && current.bottom() < list->viewport()->height());
+    // A style that opens the list over the field keeps the chosen day over it
+    // when it shows fewer rows than there are.
+    QStyleOptionComboBox option;
+    option.initFrom(k);
+    option.editable = k->isEditable();
+    if (rows < 15 && k->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, k)) {
+        const int middle = list->viewport()->mapToGlobal(current.center()).y();
+        const QRect field(k->mapToGlobal(QPoint(0, 0)), k->size());
+        QVERIFY2(middle >= field.top() && middle <= field.bottom(),
+            qPrintable(QString::number(middle) + u" not in the field"_s));
+    }
+    QTest::keyClick(focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!list->isVisible());
 }
 
 void tst_TKalendoList::withoutParentInvalidOperation_data()
