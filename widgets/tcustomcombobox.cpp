@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -102,6 +103,9 @@ struct TCustomComboBox::Private
     bool filterPopupKey(QObject *view, QKeyEvent *event);
     bool limitPopupRows();
     void alignPopup();
+    bool ownPopupOpen() const;
+    void paintSelectionWithFocus();
+    void showSelection(bool shown);
     void raiseDblClick();
     bool askDragOver(const QPoint &at, TDragState state);
     bool effectiveShowHint() const;
@@ -138,6 +142,9 @@ struct TCustomComboBox::Private
     OwnerDrawDelegate *ownerDraw = nullptr;
     QPointer<QAbstractItemDelegate> plainDelegate;
     QPointer<QAbstractItemView> filteredView;
+    bool selectionHidden = false; ///< the field's palette draws its selection as plain text
+    bool editHadPalette = false; ///< the field had a palette of its own before
+    QPalette editPalette; ///< and this was it
     QPoint dragStart;
     bool dragArmed = false;
 
@@ -271,6 +278,8 @@ void TCustomComboBox::Private::configureLineEdit()
     if (!parentColor && q->testAttribute(Qt::WA_SetPalette))
         edit->setPalette(q->palette());
     edit->installEventFilter(q);
+    selectionHidden = false; // a fresh field
+    QObject::connect(edit, &QLineEdit::selectionChanged, q, [this] { paintSelectionWithFocus(); });
     QObject::connect(edit, &QLineEdit::textEdited, q, [q = q] {
         QPointer<TCustomComboBox> self(q);
         kalendo::callHandler(q->OnChange, static_cast<QObject *>(q));
@@ -1194,10 +1203,72 @@ bool TCustomComboBox::event(QEvent *event)
         if (!d->runKeyDownBeforeShortcut(*static_cast<QKeyEvent *>(event)))
             return true;
         break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const QPointer<TCustomComboBox> self(this);
+        const bool handled = QComboBox::event(event);
+        if (self)
+            d->paintSelectionWithFocus();
+        return handled;
+    }
+    case QEvent::PaletteChange:
+        // The hidden selection's colours come from the palette that changed.
+        if (d->selectionHidden) {
+            d->showSelection(true);
+            d->paintSelectionWithFocus();
+        }
+        break;
     default:
         break;
     }
     return QComboBox::event(event);
+}
+
+// --- the field's selection --------------------------------------------------
+
+bool TCustomComboBox::Private::ownPopupOpen() const
+{
+    for (const QWidget *w = QApplication::activePopupWidget(); w; w = w->parentWidget()) {
+        if (w == q)
+            return true;
+    }
+    return false;
+}
+
+// A desktop edit field draws its selection only while it has the focus (also
+// while its own list is open). The selection itself stays: validation on
+// leaving selects the whole text, and the focus finds it selected on return.
+void TCustomComboBox::Private::paintSelectionWithFocus()
+{
+    const QLineEdit *edit = q->lineEdit();
+    showSelection(!edit || !edit->hasSelectedText() || q->hasFocus() || ownPopupOpen());
+}
+
+void TCustomComboBox::Private::showSelection(bool shown)
+{
+    QLineEdit *edit = q->lineEdit();
+    if (!edit || shown != selectionHidden)
+        return;
+    selectionHidden = !shown;
+    if (shown) {
+        edit->setPalette(editHadPalette ? editPalette : QPalette());
+        return;
+    }
+    editHadPalette = edit->testAttribute(Qt::WA_SetPalette);
+    editPalette = edit->palette();
+    QPalette plain = editPalette;
+    for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        plain.setBrush(group, QPalette::Highlight, plain.brush(group, QPalette::Base));
+        plain.setBrush(group, QPalette::HighlightedText, plain.brush(group, QPalette::Text));
+    }
+    edit->setPalette(plain);
+    // A field whose selection changes shows its caret, focus or not
+    // (SH_BlinkCursorWhenTextSelected); the field's own focus-out hides it.
+    // Its signals are held back: the combo box would take the editingFinished
+    // of that focus-out for the user's and select a matching item.
+    const QSignalBlocker quiet(edit);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    edit->event(&out);
 }
 
 bool TCustomComboBox::eventFilter(QObject *watched, QEvent *event)
@@ -1264,8 +1335,12 @@ void TCustomComboBox::Private::setBackground(const QColor &color)
     p.setColor(QPalette::Base, color);
     p.setColor(QPalette::Button, color);
     q->setPalette(p);
-    if (QLineEdit *edit = q->lineEdit())
+    if (QLineEdit *edit = q->lineEdit()) {
         edit->setPalette(p);
+        // The field's palette is this one now, also under a hidden selection.
+        selectionHidden = false;
+        paintSelectionWithFocus();
+    }
 }
 
 void TCustomComboBox::SetColor(const QColor &color)

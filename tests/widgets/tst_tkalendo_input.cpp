@@ -27,6 +27,16 @@ QByteArray bytes(const char *text, int size)
     return QByteArray(text, size);
 }
 
+int pixelsOf(const QImage &image, const QColor &color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == color.rgb() ? 1 : 0;
+    }
+    return count;
+}
+
 // What the control's OnExit handler saw: the state the exit hook left.
 struct ExitSeen
 {
@@ -95,6 +105,8 @@ private Q_SLOTS:
     void listOnlyStyleValidation();
     void exitHandlerTakesTheFocusBack_data();
     void exitHandlerTakesTheFocusBack();
+    void selectionIsDrawnOnlyWithTheFocus_data();
+    void selectionIsDrawnOnlyWithTheFocus();
 
 private:
     std::unique_ptr<Window> window;
@@ -673,6 +685,60 @@ void tst_TKalendoInput::exitHandlerTakesTheFocusBack()
     QCOMPARE(targetEnters, 1);
     QVERIFY(k->DateValid());
     QCOMPARE(k->Text(), u"01.02.1997 (Sa)");
+}
+
+// Leaving with an invalid text selects it whole and keeps it selected; like a
+// desktop edit field the control draws the selection only while it has the
+// focus, so that the next control alone looks focused.
+void tst_TKalendoInput::selectionIsDrawnOnlyWithTheFocus_data()
+{
+    QTest::addColumn<Leave>("how");
+    QTest::addColumn<bool>("backByTab"); // else a program gives the focus back
+    QTest::addColumn<bool>("recolour"); // Color is written while the control is away
+    QTest::newRow("Tab away, Shift+Tab back") << Leave::ByTab << true << false;
+    QTest::newRow("click away, focus given back") << Leave::ByMouse << false << false;
+    QTest::newRow("Tab away, recoloured, Shift+Tab back") << Leave::ByTab << true << true;
+}
+
+void tst_TKalendoInput::selectionIsDrawnOnlyWithTheFocus()
+{
+    QFETCH(Leave, how);
+    QFETCH(bool, backByTab);
+    QFETCH(bool, recolour);
+    QVERIFY(tabInto(*window));
+    clearByKeys();
+    QTest::keyClicks(focusWidget(), "31.02.2024");
+    QLineEdit *edit = k->lineEdit();
+    const QColor highlight = edit->palette().color(QPalette::Active, QPalette::Highlight);
+
+    leave(*window, how);
+    QTRY_VERIFY(!hasFocusIn(k));
+    QVERIFY(!k->DateValid());
+    QCOMPARE(edit->selectedText(), u"31.02.2024"); // selected as before
+    const QImage away = k->grab().toImage();
+    QCOMPARE(pixelsOf(away, highlight), 0);
+    // Drawn exactly as the same text without a selection.
+    edit->deselect();
+    const QImage plain = k->grab().toImage();
+    edit->selectAll();
+    QCOMPARE(away, plain);
+    const QColor yellow(255, 255, 0);
+    if (recolour) {
+        k->SetColor(yellow);
+        const QImage recoloured = k->grab().toImage();
+        QVERIFY(pixelsOf(recoloured, yellow) > 0);
+        QCOMPARE(pixelsOf(recoloured, highlight), 0);
+    }
+
+    if (backByTab)
+        QTest::keyClick(focusWidget(), Qt::Key_Backtab);
+    else
+        k->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(hasFocusIn(k));
+    QCOMPARE(edit->selectedText(), u"31.02.2024");
+    const QImage back = k->grab().toImage();
+    QVERIFY(pixelsOf(back, highlight) > 0);
+    QCOMPARE(pixelsOf(back, yellow) > 0, recolour);
 }
 
 QTEST_MAIN(tst_TKalendoInput)
