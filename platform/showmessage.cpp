@@ -22,7 +22,7 @@ constexpr int kScreenMargin = 24;
 
 // Of a long text at most this many UTF-16 units at its start and at its end
 // are laid out, more than any screen shows in the box, which elides the
-// middle; parts from kFirstPart units on, four times larger each, until they
+// middle; parts from kFirstPart units on, each twice the last, until they
 // fill the box.
 constexpr qsizetype kShownAtEachEnd = 16 * 1024;
 constexpr qsizetype kFirstPart = 1024;
@@ -184,7 +184,7 @@ QStringList FitMessageLines(const QString &text, int maxWidth, int maxRows,
     // ends within them or they make more rows than fit.
     QStringList head;
     qsizetype headEnd = 0;
-    for (qsizetype part = kFirstPart;; part *= 4) {
+    for (qsizetype part = kFirstPart;; part *= 2) {
         headEnd = part >= text.size() ? text.size() : characterBoundary(text, part, false);
         head = rowsOf(text.left(headEnd), maxWidth, widthOf);
         if (headEnd == text.size() && head.size() <= maxRows)
@@ -199,7 +199,7 @@ QStringList FitMessageLines(const QString &text, int maxWidth, int maxRows,
     if (headEnd == text.size()) {
         tail = head;
     } else {
-        for (qsizetype part = kFirstPart;; part *= 4) {
+        for (qsizetype part = kFirstPart;; part *= 2) {
             const qsizetype tailStart = std::max(headEnd,
                 part >= text.size() ? 0 : characterBoundary(text, text.size() - part, true));
             tail = rowsOf(text.mid(tailStart), maxWidth, widthOf);

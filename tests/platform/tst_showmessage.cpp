@@ -238,6 +238,9 @@ void tst_ShowMessage::fit_data()
         << seven << 5 << 5 << QStringList { u"1"_s, u"2"_s, u"\u2026"_s, u"6"_s, u"7"_s };
     QTest::newRow("the start gets the larger half")
         << seven << 5 << 4 << QStringList { u"1"_s, u"2"_s, u"\u2026"_s, u"7"_s };
+    // Longer than the part laid out first, but its rows fit.
+    QTest::newRow("a longer text that fits is whole")
+        << QString(3000, u'7') << 50 << 60 << QStringList(60, QString(50, u'7'));
     QTest::newRow("three rows at the least")
         << seven << 5 << 1 << QStringList { u"1"_s, u"\u2026"_s, u"7"_s };
 }

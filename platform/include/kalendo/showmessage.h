@@ -35,7 +35,8 @@ QStringList WrapMessageLines(
 /// a surrogate pair, never between a letter and its combining marks; one
 /// cluster wider than the row stays whole). When more rows result, the first
 /// ones, a row "\u2026" and the last ones are kept, the end getting the
-/// smaller half. Of a text longer than 32,768 UTF-16 units only 16,384 at each
-/// end are laid out; the rows between them count as elided.
+/// smaller half. Of a long text only as much of its start and its end is laid
+/// out as fills the rows, at most 16,384 UTF-16 units at each end; the rows
+/// between them count as elided.
 QStringList FitMessageLines(const QString &text, int maxWidth, int maxRows,
     const std::function<int(const QString &)> &widthOf);
