@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Smoke run of the real KLD_DEMO binary on an X server with a window manager:
 # both windows appear with their titles and client sizes, a screenshot of each
-# is taken, "Continue >>", "Exit" and Alt+F4 work, and every run exits with 0.
+# is taken, "Continue >>", "Exit" and Alt+F4 work, and every run exits with 0;
+# the demo window is pictured once more under ja_JP and under ar_EG.
 #
 # usage: smoke.sh KLD_DEMO OUT_DIR [SCREENSHOT_COPY_DIR]
 set -euo pipefail
@@ -156,8 +157,26 @@ settle
 xdotool windowactivate --sync "$demo_win" key alt+F4
 wait_exit "$pid"
 
+# Runs 5 and 6: the demo window in a CJK and in an Arabic session, with the
+# list's numeric dates and the locale's weekday names (fonts-wqy-microhei and
+# fonts-kacst-one give the glyphs).
+for locale in ja_JP ar_EG; do
+    LC_ALL=$locale.UTF-8 LANGUAGE= "$demo" &
+    pid=$!
+    intro=$(wait_window)
+    settle
+    click "$intro" 67 227
+    demo_win=$(wait_window "$intro")
+    check_size "$demo_win" 528 335
+    settle
+    import -window "$demo_win" -frame "$out/demo-window-$locale.png"
+    xdotool windowactivate --sync "$demo_win" key alt+F4
+    wait_exit "$pid"
+done
+
 if [[ -n $copy_to ]]; then
     mkdir -p "$copy_to"
-    cp "$out/intro-window.png" "$out/demo-window.png" "$copy_to/"
+    cp "$out/intro-window.png" "$out/demo-window.png" "$out/demo-window-ja_JP.png" \
+        "$out/demo-window-ar_EG.png" "$copy_to/"
 fi
 echo "smoke: passed; screenshots in $out"
