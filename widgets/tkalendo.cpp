@@ -437,10 +437,17 @@ namespace {
 constexpr qsizetype kKeptTexts = 2048;
 } // namespace
 
+namespace {
+void fixTextDirection(QLineEdit *edit, Qt::LayoutDirection direction);
+} // namespace
+
 TKalendo::TKalendo(QWidget *owner)
     : TCustomComboBox(owner)
     , d(std::make_unique<State>(this))
 {
+    // The base made its field before this class could see it polished.
+    if (QLineEdit *edit = lineEdit())
+        fixTextDirection(edit, layoutDirection());
     d->defaultRelativeToday = 0;
     d->date = kalendo::CurrentDateTime();
     d->dateValid = true;
@@ -877,6 +884,25 @@ bool TKalendo::eventFilter(QObject *watched, QEvent *event)
     return TCustomComboBox::eventFilter(watched, event);
 }
 
+namespace {
+
+// QLineEdit lays its text out in the direction of the text's first strong
+// character until told otherwise, while the list's delegate draws every item
+// in the view's layout direction. A date with Arabic day names would then
+// read "(name) date" in a left-to-right field and a date with Latin names
+// "date (name)" in a right-to-left one, unlike the list below it. The line
+// control takes a fixed direction only from the direction keys, handed here
+// straight to the field's own handler: no event filter, hook or OnKeyDown
+// sees them, and the text stays as it is.
+void fixTextDirection(QLineEdit *edit, Qt::LayoutDirection direction)
+{
+    QKeyEvent key(QEvent::KeyPress,
+        direction == Qt::RightToLeft ? Qt::Key_Direction_R : Qt::Key_Direction_L, Qt::NoModifier);
+    static_cast<QObject *>(edit)->event(&key);
+}
+
+} // namespace
+
 void TKalendo::hidePopup()
 {
     if (d->calendar && d->calendar->isVisible()) {
@@ -1112,6 +1138,13 @@ bool TKalendo::event(QEvent *event)
         // A change of Style makes a fresh line edit, which is polished before
         // the user can reach it.
         d->applyReadOnly();
+        if (QLineEdit *edit = lineEdit();
+            edit && static_cast<QChildEvent *>(event)->child() == edit)
+            fixTextDirection(edit, layoutDirection());
+        break;
+    case QEvent::LayoutDirectionChange:
+        if (QLineEdit *edit = lineEdit())
+            fixTextDirection(edit, layoutDirection());
         break;
     case QEvent::LocaleChange:
         d->followLocale();

@@ -270,7 +270,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override; ///< the calendar's closing
     /// A new parent applies what setDate and setDateRange kept; a new line
     /// edit (after a change of Style) is made read-only as the control is;
-    /// QEvent::LocaleChange reloads the date settings and rebuilds the list.
+    /// QEvent::LocaleChange reloads the date settings and rebuilds the list;
+    /// the field's text direction is kept that of the control (see the .cpp).
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override; ///< read-only: no key changes the item
     void wheelEvent(QWheelEvent *event) override; ///< read-only: ignored
