@@ -78,9 +78,9 @@ private:
 
 /// The day number that the text names, or kNoDay. A plain int rather than an
 /// optional keeps the result in a register on the hot path.
-[[gnu::always_inline]] inline int ParseDay(std::string_view text) noexcept
+[[gnu::always_inline]] inline int ParseDay(
+    std::string_view text, const DateSettings &settings) noexcept
 {
-    const DateSettings &settings = detail::settings;
     Reader reader(text, settings.DateSeparator);
     int first = 0;
     int second = 0;
@@ -123,9 +123,28 @@ private:
 
 } // namespace
 
+std::optional<TDateTime> TryParseShortDate(
+    std::string_view text, const DateSettings &settings) noexcept
+{
+    const int day = ParseDay(text, settings);
+    if (day == detail::kNoDay)
+        return std::nullopt;
+    return TDateTime(day);
+}
+
+TDateTime ParseShortDate(std::string_view text, const DateSettings &settings)
+{
+    const int day = ParseDay(text, settings);
+    if (day == detail::kNoDay)
+        throw EConvertError(text);
+    return TDateTime(day);
+}
+
+// The forms without settings read the process's own, in place rather than
+// through a call of the forms above.
 std::optional<TDateTime> TryParseShortDate(std::string_view text) noexcept
 {
-    const int day = ParseDay(text);
+    const int day = ParseDay(text, detail::settings);
     if (day == detail::kNoDay)
         return std::nullopt;
     return TDateTime(day);
@@ -133,7 +152,7 @@ std::optional<TDateTime> TryParseShortDate(std::string_view text) noexcept
 
 TDateTime ParseShortDate(std::string_view text)
 {
-    const int day = ParseDay(text);
+    const int day = ParseDay(text, detail::settings);
     if (day == detail::kNoDay)
         throw EConvertError(text);
     return TDateTime(day);

@@ -4,6 +4,8 @@
 #include "civildate.h"
 
 #include <ctime>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace kalendo {
@@ -39,10 +41,27 @@ DateSettings &dateSettings()
 
 namespace {
 
-std::function<TDateTime()> &clockOverride()
+// The clock that SetClock installed, shared so that a reader on another
+// thread keeps calling the one it took while SetClock replaces it.
+using Clock = std::shared_ptr<const std::function<TDateTime()>>;
+
+struct ClockOverride
 {
-    static std::function<TDateTime()> clock;
-    return clock;
+    std::mutex mutex;
+    Clock clock;
+};
+
+ClockOverride &clockOverride()
+{
+    static ClockOverride state;
+    return state;
+}
+
+Clock installedClock()
+{
+    ClockOverride &state = clockOverride();
+    const std::lock_guard lock(state.mutex);
+    return state.clock;
 }
 
 TDateTime LocalClock()
@@ -65,13 +84,21 @@ TDateTime LocalClock()
 
 TDateTime CurrentDateTime()
 {
-    const auto &clock = clockOverride();
-    return clock ? clock() : LocalClock();
+    const Clock clock = installedClock();
+    return clock ? (*clock)() : LocalClock();
 }
 
 void SetClock(std::function<TDateTime()> clock)
 {
-    clockOverride() = std::move(clock);
+    Clock next
+        = clock ? std::make_shared<const std::function<TDateTime()>>(std::move(clock)) : nullptr;
+    ClockOverride &state = clockOverride();
+    {
+        const std::lock_guard lock(state.mutex);
+        state.clock.swap(next);
+    }
+    // The old clock goes here, outside the lock: its captures may run code
+    // that reads the clock.
 }
 
 namespace detail {

@@ -142,6 +142,8 @@ void CheckPeers()
     Expect("hand-written parser", ParseDdMmYyyy(kValidText), day);
     Expect("hand-written parser (rejected text)", ParseDdMmYyyy(kRejectedText).has_value(), false);
     Expect("FormatDatePattern", FormatDatePattern(kPattern, kDay), kValidText);
+    Expect("DatePattern::Format", DatePattern(kPattern).Format(kDay), kValidText);
+    Expect("civil conversion and ten characters", FormatDdMmYyyy(kDay), kValidText);
     Expect("strftime", FormatWithStrftime(kDay), kValidText);
     Expect("hand-written pattern interpreter", FormatByPattern(kPattern, kDay), kValidText);
     Expect("item text with suffix", ItemTextWithSuffix(kDay), kItemText);
@@ -235,6 +237,11 @@ void RegisterAll()
         for (auto _ : state)
             benchmark::DoNotOptimize(FormatDatePattern(kPattern, kDay));
     });
+    Register("format/pattern", [](benchmark::State &state) {
+        const DatePattern pattern(kPattern);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(pattern.Format(kDay));
+    });
     Register("format/strftime", [](benchmark::State &state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(FormatWithStrftime(kDay));
@@ -256,6 +263,10 @@ void RegisterAll()
     Register("format/floor", [](benchmark::State &state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(FormatByPattern(kPattern, kDay));
+    });
+    Register("format/fixed_floor", [](benchmark::State &state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(FormatDdMmYyyy(kDay));
     });
 
     // The control's list entry: plain date text and the text with its weekday.

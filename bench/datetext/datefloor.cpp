@@ -98,6 +98,18 @@ std::optional<double> ParseDdMmYyyy(std::string_view text) noexcept
     return DayFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
 }
 
+std::string FormatDdMmYyyy(double value)
+{
+    const Civil c = CivilFromDay(static_cast<int>(std::floor(value)));
+    const auto year = static_cast<unsigned>(c.year);
+    const char text[10]
+        = { static_cast<char>('0' + c.day / 10), static_cast<char>('0' + c.day % 10), '.',
+              static_cast<char>('0' + c.month / 10), static_cast<char>('0' + c.month % 10), '.',
+              static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
+              static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10) };
+    return std::string(text, sizeof text);
+}
+
 std::string FormatByPattern(std::string_view pattern, double value)
 {
     const Civil c = CivilFromDay(static_cast<int>(std::floor(value)));

@@ -31,6 +31,9 @@ std::string FormatWithStrftime(double value);
 
 /// The floor for reading: exactly d[d].m[m].y[yyy], the date checked.
 std::optional<double> ParseDdMmYyyy(std::string_view text) noexcept;
+/// The floor of a compiled pattern: the civil conversion and "dd.mm.yyyy"
+/// written as ten characters into a std::string, nothing read at the call.
+std::string FormatDdMmYyyy(double value);
 /// The floor for writing: a pattern interpreter that knows runs of d, m and y
 /// (1 or 2 digits, yy the year mod 100, yyy+ four digits) and copies every
 /// other character.

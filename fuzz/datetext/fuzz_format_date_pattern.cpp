@@ -1,5 +1,5 @@
-// Fuzzes FormatDatePattern with the pattern, the value, the separators and
-// every inserted pattern, marker and name taken from the input.
+// Fuzzes FormatDatePattern and DatePattern with the pattern, the value, the
+// separators and every inserted pattern, marker and name taken from the input.
 //
 // Input: bytes 0-7 the value (a raw double, or with bit 7 of byte 8 set a day
 // number and a time of day), byte 8 the DateSeparator, byte 9 the time
@@ -11,6 +11,11 @@
 // Checks: never throws; the same call gives the same text; the output is
 // valid UTF-8 of at most 256 characters when everything put in is valid UTF-8,
 // and then equal to a reference interpreter written from the element table.
+// A DatePattern and the forms that take settings write the same text; a
+// DatePattern made before the process settings change to others (the
+// inserted patterns, separators, markers and names swapped around) writes
+// what the reference writes under the new ones, and the old text once they
+// are back.
 #include "fuzzcheck.h"
 
 #include <chrono>
@@ -234,6 +239,30 @@ private:
     const Parts &v;
 };
 
+/// Other settings made of the same pieces, so that every setting a pattern
+/// can use is likely to differ.
+DateSettings Swapped(const DateSettings &s)
+{
+    DateSettings other = s;
+    other.DateSeparator = s.TimeSeparator;
+    other.TimeSeparator = s.DateSeparator;
+    other.ShortDateFormat = s.LongTimeFormat;
+    other.LongDateFormat = s.ShortDateFormat;
+    other.ShortTimeFormat = s.LongDateFormat;
+    other.LongTimeFormat = s.ShortTimeFormat;
+    other.TimeAMString = s.TimePMString;
+    other.TimePMString = s.TimeAMString;
+    for (std::size_t i = 1; i <= 7; ++i) {
+        other.ShortDayNames[i] = s.LongDayNames[8 - i];
+        other.LongDayNames[i] = s.ShortDayNames[8 - i];
+    }
+    for (std::size_t i = 1; i <= 12; ++i) {
+        other.ShortMonthNames[i] = s.LongMonthNames[13 - i];
+        other.LongMonthNames[i] = s.ShortMonthNames[13 - i];
+    }
+    return other;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -272,10 +301,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         take(settings.LongMonthNames[i]);
     dateSettings() = settings;
 
+    const DateSettings other = Swapped(settings);
+
     std::string text;
+    std::string otherText;
     try {
         text = FormatDatePattern(pattern, value);
         KALENDO_FUZZ_CHECK(FormatDatePattern(pattern, value) == text, pattern);
+        KALENDO_FUZZ_CHECK(FormatDatePattern(pattern, value, settings) == text, pattern);
+        KALENDO_FUZZ_CHECK(DatePattern(pattern, settings).Format(value) == text, pattern);
+
+        const DatePattern compiled(pattern);
+        KALENDO_FUZZ_CHECK(compiled.Format(value) == text, pattern);
+        dateSettings() = other;
+        otherText = compiled.Format(value);
+        KALENDO_FUZZ_CHECK(FormatDatePattern(pattern, value) == otherText, pattern);
+        KALENDO_FUZZ_CHECK(FormatDatePattern(pattern, value, other) == otherText, pattern);
+        dateSettings() = settings;
+        KALENDO_FUZZ_CHECK(compiled.Format(value) == text, pattern);
     } catch (...) {
         Fail("FormatDatePattern threw", pattern, __FILE__, __LINE__);
     }
@@ -285,6 +328,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string expected = Reference(settings, PartsOf(value)).write(pattern);
         KALENDO_FUZZ_CHECK(
             text == expected, std::string(pattern) + " => " + text + " != " + expected);
+        const std::string otherExpected = Reference(other, PartsOf(value)).write(pattern);
+        KALENDO_FUZZ_CHECK(otherText == otherExpected,
+            std::string(pattern) + " after the change => " + otherText + " != " + otherExpected);
     }
     // Whatever the input, the limit keeps the output small.
     KALENDO_FUZZ_CHECK(text.size() <= 4 * 256, text);

@@ -1,10 +1,20 @@
 // Kalendo date text: the date values, settings, formatting and parsing that the
 // TKalendo control rests on. Plain standard C++ (no Qt); texts are UTF-8.
+//
+// Threads: the forms that take no DateSettings read dateSettings(), the
+// process-wide settings, which belong to the thread that owns them (the GUI
+// thread): only that thread calls them and changes the settings. Another
+// thread (an import, a report) works on a copy of its own, taken while the
+// settings do not change, and calls the forms that take a DateSettings: they
+// read only the settings passed in. The clock (SetClock, CurrentDateTime and
+// the current year that parsing asks for) may be read and replaced from any
+// thread.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -66,7 +76,8 @@ struct DateSettings
 };
 
 /// The one set of settings of this process (also across shared libraries).
-/// Every operation below reads it afresh at each call.
+/// Every operation below reads it afresh at each call. For the thread that
+/// owns it (see the top of this header).
 DateSettings &dateSettings();
 
 /// Fills dateSettings() from the locale the environment names for dates
@@ -126,7 +137,9 @@ TDateTime CurrentDateTime();
 /// Replaces the clock behind CurrentDateTime and the current year; an empty
 /// function restores the local clock. ParseShortDate asks it for the current
 /// year (and century); when it gives a value outside years 1 to 9999 or
-/// throws, the local clock's year is used.
+/// throws, the local clock's year is used. Safe beside readers on other
+/// threads; a clock that other threads read must itself be safe to call from
+/// them.
 void SetClock(std::function<TDateTime()> clock);
 
 /// A civil (proleptic Gregorian) date.
@@ -156,12 +169,52 @@ int WeekdayOf(TDateTime value) noexcept;
 /// literal text, separators and the literal parts of inserted patterns stay.
 /// Never throws for any pattern or value (except std::bad_alloc).
 std::string FormatDatePattern(std::string_view pattern, TDateTime value);
+/// As above, by the settings passed in instead of dateSettings().
+std::string FormatDatePattern(
+    std::string_view pattern, TDateTime value, const DateSettings &settings);
+
+namespace detail {
+struct CompiledPattern;
+}
+
+/// A pattern read once, for writing many values by it: Format writes exactly
+/// what FormatDatePattern(pattern, value) writes under the settings at that
+/// call. It keeps the few settings that shaped it (the separators and the
+/// inserted patterns it uses) and compares them at each call; after a change
+/// it still writes the right text but reads the pattern anew each time, so
+/// make a new DatePattern then. Names and markers are read at each call.
+class DatePattern
+{
+public:
+    /// By dateSettings(), for the thread that owns them.
+    explicit DatePattern(std::string_view pattern);
+    /// By `settings` only, which must outlive the pattern and not change
+    /// during a call.
+    DatePattern(std::string_view pattern, const DateSettings &settings);
+    DatePattern(const DatePattern &other);
+    DatePattern(DatePattern &&other) noexcept; ///< the moved-from pattern writes ""
+    DatePattern &operator=(const DatePattern &other);
+    DatePattern &operator=(DatePattern &&other) noexcept;
+    ~DatePattern();
+
+    /// Never throws (except std::bad_alloc); safe to call from several threads
+    /// at once while the settings it reads do not change.
+    std::string Format(TDateTime value) const;
+
+private:
+    std::unique_ptr<detail::CompiledPattern> d;
+};
 
 /// Reads a date by the order of ShortDateFormat and the DateSeparator.
 /// Throws EConvertError for a text that is no date.
 TDateTime ParseShortDate(std::string_view text);
 /// As ParseShortDate, without the exception.
 std::optional<TDateTime> TryParseShortDate(std::string_view text) noexcept;
+/// As ParseShortDate, by the settings passed in instead of dateSettings().
+TDateTime ParseShortDate(std::string_view text, const DateSettings &settings);
+/// As TryParseShortDate, by the settings passed in instead of dateSettings().
+std::optional<TDateTime> TryParseShortDate(
+    std::string_view text, const DateSettings &settings) noexcept;
 
 /// Removes the characters of codes 0 to 32 from both ends.
 std::string TrimText(std::string_view text);
