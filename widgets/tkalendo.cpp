@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -22,14 +21,13 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
 using kalendo::TDateTime;
 
-// The date library's own day arithmetic, inline: the list texts are written
-// per item, where a call into the library for each part would show.
+// The date library's own range and day length, from its inline header rather
+// than a copy of the numbers.
 using kalendo::detail::kFirstDay;
 using kalendo::detail::kLastDay;
 using kalendo::detail::kMsPerDay;
@@ -71,220 +69,30 @@ int characterCount(std::string_view text) noexcept
     return static_cast<int>(std::min<std::ptrdiff_t>(count, INT_MAX));
 }
 
-// Writes the day texts of a rebuild straight into QStrings. Formatting every
-// item through the pattern interpreter and a UTF-8 round trip costs more than
-// the whole list insertion, so the short date pattern is compiled once per
-// rebuild. Only the date elements are compiled (d, m, y runs, names,
-// separators, quoted and literal text); for any other pattern compile()
-// gives nothing and the caller formats each item through FormatDateText.
-class DayTextWriter
+// The weekday marker " (Xx)" behind a date text, in the list and in the text.
+void appendWeekday(std::string &text, TDateTime value, const kalendo::DateSettings &settings)
 {
-public:
-    static std::optional<DayTextWriter> compile(
-        const kalendo::DateSettings &settings, bool displayWeekday);
+    const int weekday = kalendo::WeekdayOf(value);
+    text += " (";
+    if (weekday >= 1 && weekday <= 7) // always, for the days the library defines
+        text += settings.ShortDayNames[static_cast<std::size_t>(weekday)];
+    text += ')';
+}
 
-    QString write(std::int64_t dayNo)
-    {
-        QString text;
-        writeInto(text, dayNo);
-        return text;
-    }
-
-    /// Overwrites `text`; an unshared text with room takes no allocation.
-    void writeInto(QString &text, std::int64_t dayNo)
-    {
-        // Callers pass days of years 1 to 9999 only.
-        const kalendo::CivilDate date = kalendo::detail::CivilOf(static_cast<int>(dayNo));
-        const int weekday = kalendo::detail::WeekdayOfDay(static_cast<int>(dayNo));
-        char16_t *out = m_buffer.data();
-        for (const Piece &piece : m_pieces) {
-            switch (piece.kind) {
-            case Kind::Literal:
-                out = append(out, piece.text);
-                break;
-            case Kind::Day:
-                out = appendNumber(out, date.day, piece.digits);
-                break;
-            case Kind::Month:
-                out = appendNumber(out, date.month, piece.digits);
-                break;
-            case Kind::Year:
-                out = appendNumber(
-                    out, piece.digits == 2 ? date.year % 100 : date.year, piece.digits);
-                break;
-            case Kind::ShortDay:
-                out = append(out, m_shortDays[weekday - 1]);
-                break;
-            case Kind::LongDay:
-                out = append(out, m_longDays[weekday - 1]);
-                break;
-            case Kind::ShortMonth:
-                out = append(out, m_shortMonths[date.month - 1]);
-                break;
-            case Kind::LongMonth:
-                out = append(out, m_longMonths[date.month - 1]);
-                break;
-            }
-        }
-        if (m_suffix) {
-            *out++ = u' ';
-            *out++ = u'(';
-            out = append(out, m_shortDays[weekday - 1]);
-            *out++ = u')';
-        }
-        const auto size = static_cast<qsizetype>(out - m_buffer.data());
-        text.resize(size);
-        std::copy(m_buffer.data(), out, reinterpret_cast<char16_t *>(text.data()));
-    }
-
-private:
-    enum class Kind { Literal, Day, Month, Year, ShortDay, LongDay, ShortMonth, LongMonth };
-    struct Piece
-    {
-        Kind kind;
-        int digits = 0;
-        QString text;
-    };
-    // compile() admits only patterns whose longest text fits (UTF-16 needs no
-    // more units than UTF-8 bytes).
-    static constexpr std::size_t kBufferSize = 512;
-
-    static char16_t *append(char16_t *out, const QString &text)
-    {
-        const auto *from = reinterpret_cast<const char16_t *>(text.constData());
-        return std::copy(from, from + text.size(), out);
-    }
-    static char16_t *appendNumber(char16_t *out, int value, int digits)
-    {
-        // Years, months and days have at most four digits here.
-        char16_t text[4];
-        int n = 0;
-        do {
-            text[n++] = static_cast<char16_t>(u'0' + value % 10);
-            value /= 10;
-        } while (value > 0 && n < 4);
-        for (int i = n; i < digits; ++i)
-            *out++ = u'0';
-        while (n > 0)
-            *out++ = text[--n];
-        return out;
-    }
-
-    std::vector<Piece> m_pieces;
-    std::array<QString, 7> m_shortDays, m_longDays;
-    std::array<QString, 12> m_shortMonths, m_longMonths;
-    bool m_suffix = false;
-    std::array<char16_t, kBufferSize> m_buffer {};
-};
-
-std::optional<DayTextWriter> DayTextWriter::compile(
-    const kalendo::DateSettings &settings, bool displayWeekday)
+// Overwrites a text from UTF-8; an unshared text with room takes no
+// allocation, which a list of a thousand items shows.
+void assignUtf8(QString &text, std::string_view utf8)
 {
-    const std::string &pattern = settings.ShortDateFormat;
-    if (pattern.empty())
-        return std::nullopt; // the c element: date and time, left to the interpreter
-
-    DayTextWriter writer;
-    std::string literal;
-    std::size_t worstBytes = 0; // the interpreter cuts at 256 characters; stay well below
-    auto flush = [&] {
-        if (!literal.empty()) {
-            writer.m_pieces.push_back({ Kind::Literal, 0, QString::fromStdString(literal) });
-            worstBytes += literal.size();
-            literal.clear();
-        }
-    };
-    auto maxBytes = [](const auto &names) {
-        std::size_t most = 0;
-        for (const std::string &name : names.names)
-            most = std::max(most, name.size());
-        return most;
-    };
-
-    for (std::size_t pos = 0; pos < pattern.size();) {
-        const char c = pattern[pos];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower == 'd' || lower == 'm' || lower == 'y') {
-            std::size_t run = 1;
-            while (pos + run < pattern.size() && pattern[pos + run] == c)
-                ++run;
-            pos += run;
-            flush();
-            if (lower == 'd' && run <= 2)
-                writer.m_pieces.push_back({ Kind::Day, static_cast<int>(run), {} });
-            else if (lower == 'd' && run == 3)
-                writer.m_pieces.push_back({ Kind::ShortDay, 0, {} });
-            else if (lower == 'd' && run == 4)
-                writer.m_pieces.push_back({ Kind::LongDay, 0, {} });
-            else if (lower == 'd')
-                return std::nullopt; // inserts another pattern
-            else if (lower == 'm' && run <= 2)
-                writer.m_pieces.push_back({ Kind::Month, static_cast<int>(run), {} });
-            else if (lower == 'm')
-                writer.m_pieces.push_back({ run == 3 ? Kind::ShortMonth : Kind::LongMonth, 0, {} });
-            else
-                writer.m_pieces.push_back({ Kind::Year, run <= 2 ? 2 : 4, {} });
-            worstBytes += std::max({ std::size_t { 4 }, maxBytes(settings.LongDayNames),
-                maxBytes(settings.LongMonthNames), maxBytes(settings.ShortDayNames),
-                maxBytes(settings.ShortMonthNames) });
-            continue;
-        }
-        switch (lower) {
-        case 'h':
-        case 'n':
-        case 's':
-        case 't':
-        case 'c':
-        case 'a':
-            return std::nullopt; // time elements and markers: not needed for day texts
-        case '/':
-            literal += settings.DateSeparator;
-            ++pos;
-            break;
-        case ':':
-            literal += settings.TimeSeparator;
-            ++pos;
-            break;
-        case '\'':
-        case '"': {
-            const std::size_t close = pattern.find(c, pos + 1);
-            const std::size_t end = close == std::string::npos ? pattern.size() : close;
-            literal.append(pattern, pos + 1, end - pos - 1);
-            pos = close == std::string::npos ? pattern.size() : close + 1;
-            break;
-        }
-        default:
-            literal += c;
-            ++pos;
-            break;
-        }
+    const bool ascii = std::all_of(
+        utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        return;
     }
-    flush();
-    if (worstBytes > 200)
-        return std::nullopt;
-    if (displayWeekday && worstBytes + 3 + maxBytes(settings.ShortDayNames) > kBufferSize)
-        return std::nullopt;
-
-    // Only the names in use are converted: a rebuild of a short list would
-    // otherwise spend more on them than on its items.
-    auto uses = [&writer](Kind kind) {
-        return std::any_of(writer.m_pieces.begin(), writer.m_pieces.end(),
-            [kind](const Piece &piece) { return piece.kind == kind; });
-    };
-    auto convert = [](auto &to, const auto &from) {
-        for (std::size_t i = 0; i < to.size(); ++i)
-            to[i] = QString::fromStdString(from.names[i]);
-    };
-    if (displayWeekday || uses(Kind::ShortDay))
-        convert(writer.m_shortDays, settings.ShortDayNames);
-    if (uses(Kind::LongDay))
-        convert(writer.m_longDays, settings.LongDayNames);
-    if (uses(Kind::ShortMonth))
-        convert(writer.m_shortMonths, settings.ShortMonthNames);
-    if (uses(Kind::LongMonth))
-        convert(writer.m_longMonths, settings.LongMonthNames);
-    writer.m_suffix = displayWeekday;
-    return writer;
+    text.resize(static_cast<qsizetype>(utf8.size()));
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char c : utf8)
+        *out++ = static_cast<char16_t>(c);
 }
 
 // The whole day of a value as a range bound, or NaN (unset) for a value
@@ -571,20 +379,8 @@ void TKalendo::RebuildDateList()
     }
 
     const kalendo::DateSettings &settings = kalendo::dateSettings();
-    auto writer = DayTextWriter::compile(settings, d->displayWeekday);
-    auto slowText = [&](std::int64_t index) {
-        return QString::fromStdString(FormatDateText(compose(firstDay + index, now->msOfDay)));
-    };
-    // The compiled writer must agree with the interpreter; where it does not
-    // (a setting it does not know of), every item goes the slow way.
-    if (writer && count > 0) {
-        for (const std::int64_t probe : { std::int64_t { 0 }, count / 2, count - 1 }) {
-            if (writer->write(firstDay + probe) != slowText(probe)) {
-                writer.reset();
-                break;
-            }
-        }
-    }
+    // The short date pattern read once for the whole list.
+    const kalendo::DatePattern pattern(settings.ShortDateFormat);
 
     // One replacement of the whole list (the edit text kept, nothing
     // selected). At most one text beyond the capacity is made: the base keeps
@@ -593,11 +389,14 @@ void TKalendo::RebuildDateList()
     QStringList fresh;
     QStringList &texts = made <= kKeptTexts ? d->texts : fresh;
     texts.resize(static_cast<qsizetype>(made));
+    std::string text;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        if (writer)
-            writer->writeInto(texts[i], firstDay + i);
-        else
-            texts[i] = slowText(i);
+        // As FormatDateText writes it.
+        const TDateTime value = compose(firstDay + i, now->msOfDay);
+        text = pattern.Format(value);
+        if (d->displayWeekday)
+            appendWeekday(text, value, settings);
+        assignUtf8(texts[i], text);
     }
     if (made > kKeptTexts)
         d->texts = QStringList();
@@ -679,13 +478,8 @@ std::string TKalendo::FormatDateText(kalendo::TDateTime value) const
 {
     const kalendo::DateSettings &settings = kalendo::dateSettings();
     std::string text = kalendo::FormatDatePattern(settings.ShortDateFormat, value);
-    if (d->displayWeekday) {
-        const int weekday = kalendo::WeekdayOf(value);
-        text += " (";
-        if (weekday >= 1 && weekday <= 7) // always, for the days the library defines
-            text += settings.ShortDayNames[static_cast<std::size_t>(weekday)];
-        text += ')';
-    }
+    if (d->displayWeekday)
+        appendWeekday(text, value, settings);
     return text;
 }
 
