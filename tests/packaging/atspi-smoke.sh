@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts kalendo-embed under Xvfb with its own session bus and AT-SPI bus, and
-# reads its TKalendo through AT-SPI (atspi_probe.py).
+# Starts a program under Xvfb with its own session bus and AT-SPI bus, and
+# reads it through AT-SPI (atspi_probe.py, which takes the remaining arguments).
 #   tests/packaging/atspi-smoke.sh <path to kalendo-embed>
+#   tests/packaging/atspi-smoke.sh <path to KLD_DEMO> demo
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 app="$1"
@@ -18,4 +19,4 @@ bus=$!
 "$app" &
 pid=$!
 trap 'kill "$pid" "$bus" 2>/dev/null || true' EXIT
-/usr/bin/python3 "$here/atspi_probe.py"
+/usr/bin/python3 "$here/atspi_probe.py" "${@:2}"
