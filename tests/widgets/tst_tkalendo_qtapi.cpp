@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDataWidgetMapper>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QItemEditorFactory>
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -100,6 +102,8 @@ private Q_SLOTS:
 
     void localeChangeRebuildsKeepingTheDay();
 
+    void dialogAcceptReadsTheTypedDay_data();
+    void dialogAcceptReadsTheTypedDay();
     void dataWidgetMapperBothWays();
     void itemEditorFactoryInATableView_data();
     void itemEditorFactoryInATableView();
@@ -602,6 +606,60 @@ void tst_TKalendoQtApi::localeChangeRebuildsKeepingTheDay()
     QCOMPARE(second->ItemIndex(), 3);
     QCOMPARE(second->date(), qDay(kToday + 1));
     QCOMPARE(unbuilt->count(), 0);
+}
+
+void tst_TKalendoQtApi::dialogAcceptReadsTheTypedDay_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Enter on the keypad")
+        << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+    QTest::newRow("Escape") << Qt::Key_Escape << Qt::KeyboardModifiers() << false;
+}
+
+// Return accepts without the focus leaving the control: the accept slot
+// reads the typed day from date(), while validation has not run yet.
+void tst_TKalendoQtApi::dialogAcceptReadsTheTypedDay()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, accepted);
+
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *due = new TKalendo(&dialog);
+    due->SetDayScope(3);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(due);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QDate read(1, 1, 1);
+    QDate selectedThen(1, 1, 1);
+    connect(&dialog, &QDialog::accepted, this, [&] {
+        read = due->date();
+        selectedThen = due->selectedDate();
+    });
+    int keyDowns = 0;
+    due->OnKeyDown = [&](QObject *, quint16 &, TShiftState) { ++keyDowns; };
+    QVERIFY(showAndActivate(dialog));
+    due->setFocus();
+    QTRY_VERIFY(hasFocusIn(due));
+
+    typeText("1.2.1997");
+    keyDowns = 0;
+    QTest::keyClick(focusWidget(), key, modifiers);
+    QTRY_VERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), accepted ? QDialog::Accepted : QDialog::Rejected);
+    QCOMPARE(keyDowns, 0); // the dialog's keys, past the hooks
+    if (accepted) {
+        QCOMPARE(read, QDate(1997, 2, 1));
+        QCOMPARE(selectedThen, qDay(kToday)); // not validated: the control was not left
+    } else {
+        QCOMPARE(read, QDate(1, 1, 1));
+    }
 }
 
 // The mapper writes and reads the USER property: a QDate column stays one.
