@@ -1,7 +1,10 @@
 #include "tkalendoplugin.h"
 
+#include <QColor>
 #include <QIcon>
-#include <exception>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <kalendo/tkalendo.h>
 
 TKalendoPlugin::TKalendoPlugin(QObject *parent)
@@ -35,9 +38,38 @@ QString TKalendoPlugin::includeFile() const
     return QStringLiteral("<kalendo/tkalendo.h>");
 }
 
+// A page of a tear-off calendar, drawn here so that the widget box shows the
+// control's own icon on any desktop theme.
 QIcon TKalendoPlugin::icon() const
 {
-    return QIcon::fromTheme(QStringLiteral("x-office-calendar"));
+    QIcon icon;
+    for (const int size : { 16, 22, 32, 48 }) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = size / 16.0;
+        const QRectF page(unit, 1.5 * unit, 14 * unit, 13 * unit);
+        painter.setPen(QPen(QColor(0x55, 0x55, 0x55), unit));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(page, 1.5 * unit, 1.5 * unit);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xc0, 0x39, 0x2b)); // the month's band
+        painter.drawRect(QRectF(page.left(), page.top(), page.width(), 3.5 * unit));
+        painter.setBrush(QColor(0x44, 0x44, 0x44)); // the days, today marked
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const QRectF day(3 * unit + column * 2.75 * unit, 6.5 * unit + row * 2.5 * unit,
+                    1.75 * unit, 1.5 * unit);
+                painter.setBrush(
+                    row == 1 && column == 2 ? QColor(0xc0, 0x39, 0x2b) : QColor(0x44, 0x44, 0x44));
+                painter.drawRect(day);
+            }
+        }
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 bool TKalendoPlugin::isContainer() const
@@ -45,10 +77,18 @@ bool TKalendoPlugin::isContainer() const
     return false;
 }
 
+// The list is built by the options a form sets, in Designer's preview as in
+// the compiled form: a control dropped into a form carries _DayScope, whose
+// writer always rebuilds, so both show the same 15 days. A form without
+// any list option shows an empty list in both.
 QString TKalendoPlugin::domXml() const
 {
     return QStringLiteral(R"(<ui language="c++">
- <widget class="TKalendo" name="kalendo"/>
+ <widget class="TKalendo" name="kalendo">
+  <property name="_DayScope" stdset="0">
+   <number>7</number>
+  </property>
+ </widget>
 </ui>
 )");
 }
@@ -74,11 +114,6 @@ QWidget *TKalendoPlugin::createWidget(QWidget *parent)
         QObject::connect(kalendo, &QObject::destroyed, holder, &QObject::deleteLater);
         return kalendo;
     }
-    auto *kalendo = new TKalendo(parent);
-    // The form shows the days the control will list at run time. Nothing
-    // thrown may reach Designer.
-    try {
-        kalendo->RebuildDateList();
-    } catch (const std::exception &) { }
-    return kalendo;
+    // No list of its own here: the form's properties build it (see domXml).
+    return new TKalendo(parent);
 }

@@ -19,13 +19,14 @@ public:
     QString toolTip() const override;
     QString whatsThis() const override;
     QString includeFile() const override;
-    QIcon icon() const override;
+    QIcon icon() const override; ///< a calendar page of its own, not the theme's
     bool isContainer() const override;
     QString domXml() const override;
     bool isInitialized() const override;
     void initialize(QDesignerFormEditorInterface *core) override;
-    /// A TKalendo on the parent, its list filled. Without a parent (Designer's
-    /// instance for default values) it sits on a hidden holder, its list empty.
+    /// A TKalendo on the parent, its list empty until the form's properties
+    /// build it, as in the compiled form. Without a parent (Designer's
+    /// instance for default values) it sits on a hidden holder.
     QWidget *createWidget(QWidget *parent) override;
 
 private:

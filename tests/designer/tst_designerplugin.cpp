@@ -1,6 +1,10 @@
 // The Designer plugin as Designer uses it: loaded from its file, asked for its
-// widget, and the widget's options written through the property system.
+// widget, and the widget's options written through the property system; its
+// preview against the same form compiled by uic.
+#include "ui_droppedform.h"
+
 #include <QComboBox>
+#include <QFile>
 #include <QMetaProperty>
 #include <QPluginLoader>
 #include <QXmlStreamReader>
@@ -12,6 +16,68 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The TKalendo element of a form: from its start tag to its end tag.
+QString kalendoElement(const QString &form)
+{
+    const qsizetype from = form.indexOf(u"<widget class=\"TKalendo\""_s);
+    const qsizetype to = form.indexOf(u"</widget>"_s, from);
+    return from < 0 || to < 0 ? QString() : form.mid(from, to + 9 - from);
+}
+
+struct FormProperty
+{
+    QByteArray name;
+    QString type; ///< the value's element: number, bool, string, ...
+    QString value;
+};
+
+// The properties an element sets, in their order.
+QList<FormProperty> propertiesOf(const QString &element)
+{
+    QList<FormProperty> properties;
+    QXmlStreamReader xml(element);
+    QByteArray name;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"property"_s)
+            name = xml.attributes().value(u"name"_s).toLatin1();
+        else if (!name.isEmpty())
+            properties.append(
+                { std::exchange(name, {}), xml.name().toString(), xml.readElementText() });
+    }
+    return properties;
+}
+
+QStringList describe(const QList<FormProperty> &properties)
+{
+    QStringList described;
+    for (const FormProperty &p : properties)
+        described << QString::fromLatin1(p.name) + u'=' + p.type + u':' + p.value;
+    return described;
+}
+
+// A property's value as Designer's form builder makes it from the XML.
+QVariant valueOf(const FormProperty &property)
+{
+    if (property.type == u"number"_s)
+        return property.value.toInt();
+    if (property.type == u"bool"_s)
+        return property.value == u"true"_s;
+    return property.value;
+}
+
+// What a list shows: its items, the selection and the text.
+QStringList shown(TKalendo *kalendo)
+{
+    return kalendo->Items() << QString::number(kalendo->ItemIndex()) << kalendo->Text();
+}
+
+} // namespace
 
 class tst_DesignerPlugin : public QObject
 {
@@ -52,8 +118,35 @@ private Q_SLOTS:
         auto *kalendo = qobject_cast<TKalendo *>(widget);
         QVERIFY(kalendo);
         QCOMPARE(kalendo->parentWidget(), &form);
-        QCOMPARE(kalendo->ItemsCount(), 15); // the form shows the days it will list
-        QCOMPARE(kalendo->ItemIndex(), 7);
+        QCOMPARE(kalendo->ItemsCount(), 0); // the form's properties build the list
+    }
+
+    // Designer's preview is the plugin's widget with the dropped XML applied;
+    // the compiled form is uic's code for the form Designer saves then.
+    void previewAndCompiledFormAgree()
+    {
+        QFile saved(QStringLiteral(KALENDO_DROPPED_FORM));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QString dropped = kalendoElement(plugin->domXml());
+        QVERIFY(!dropped.isEmpty());
+        const QList<FormProperty> properties = propertiesOf(dropped);
+        QCOMPARE(describe(propertiesOf(kalendoElement(QString::fromUtf8(saved.readAll())))),
+            describe(properties));
+        QCOMPARE(describe(properties), QStringList({ u"_DayScope=number:7"_s }));
+
+        // The preview: the plugin's widget on the form, then each property.
+        QWidget previewForm;
+        auto *previewed = qobject_cast<TKalendo *>(plugin->createWidget(&previewForm));
+        QVERIFY(previewed);
+        for (const FormProperty &property : properties)
+            QVERIFY(previewed->setProperty(property.name.constData(), valueOf(property)));
+
+        QWidget compiledForm;
+        Ui::DroppedForm ui;
+        ui.setupUi(&compiledForm);
+        QCOMPARE(previewed->ItemsCount(), 15);
+        QCOMPARE(shown(ui.kalendo), shown(previewed));
+        QCOMPARE(ui.kalendo->Date(), previewed->Date());
     }
 
     // Designer also makes a parentless instance and reads every property of
@@ -87,7 +180,12 @@ private Q_SLOTS:
         QTest::newRow("_DefaultRelativeToday") << "_DefaultRelativeToday"_ba << QVariant(-3) << 15;
         QTest::newRow("_DisplayWeekday") << "_DisplayWeekday"_ba << QVariant(false) << 15;
         QTest::newRow("Style") << "Style"_ba << QVariant::fromValue(TCustomComboBox::csDropDownList)
-                               << 15;
+                               << 0;
+        // Edited as dates; the range applies at once.
+        QTest::newRow("date") << "date"_ba << QVariant(QDate(2024, 3, 7)) << 0;
+        QTest::newRow("minimumDate") << "minimumDate"_ba << QVariant(QDate(2024, 3, 3)) << 10;
+        QTest::newRow("maximumDate") << "maximumDate"_ba << QVariant(QDate(2024, 3, 6)) << 9;
+        QTest::newRow("readOnly") << "readOnly"_ba << QVariant(true) << 0;
     }
     void optionsAreEditable()
     {
@@ -105,6 +203,89 @@ private Q_SLOTS:
         QVERIFY(widget->setProperty(name.constData(), value));
         QCOMPARE(widget->property(name.constData()), value);
         QCOMPARE(static_cast<TKalendo *>(widget)->ItemsCount(), items);
+    }
+
+    // The duplicates of Qt's own properties and PopupMenu stay out of the
+    // property editor (and so out of the .ui), while classic code still
+    // reaches them.
+    void classicDuplicatesAreNotDesignable_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("qtName"); // what Designer edits instead
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("Enabled") << "Enabled"_ba
+                                 << "enabled"_ba << QVariant(false);
+        QTest::newRow("Font") << "Font"_ba
+                              << "font"_ba << QVariant(QFont(u"Serif"_s, 15));
+        QTest::newRow("Left") << "Left"_ba
+                              << "geometry"_ba << QVariant(17);
+        QTest::newRow("Width") << "Width"_ba
+                               << "geometry"_ba << QVariant(123);
+        QTest::newRow("Name") << "Name"_ba
+                              << "objectName"_ba << QVariant(u"due"_s);
+        QTest::newRow("Hint") << "Hint"_ba
+                              << "toolTip"_ba << QVariant(u"When"_s);
+        QTest::newRow("Color") << "Color"_ba
+                               << "palette"_ba << QVariant(QColor(Qt::yellow));
+        QTest::newRow("Items") << "Items"_ba
+                               << "currentIndex"_ba << QVariant(QStringList { u"a"_s });
+        QTest::newRow("DropDownCount") << "DropDownCount"_ba
+                                       << "maxVisibleItems"_ba << QVariant(5);
+        QTest::newRow("Text") << "Text"_ba
+                              << "currentText"_ba << QVariant(u"1.2.1997"_s);
+        QTest::newRow("PopupMenu") << "PopupMenu"_ba << QByteArray() << QVariant();
+    }
+    void classicDuplicatesAreNotDesignable()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, qtName);
+        QFETCH(QVariant, value);
+        const QMetaObject &meta = TKalendo::staticMetaObject;
+        const QMetaProperty property = meta.property(meta.indexOfProperty(name.constData()));
+        QVERIFY(property.isValid());
+        QVERIFY(!property.isDesignable());
+        QVERIFY(property.isReadable());
+        QVERIFY(property.isWritable());
+        if (!qtName.isEmpty()) {
+            const QMetaProperty qt = meta.property(meta.indexOfProperty(qtName.constData()));
+            QVERIFY(qt.isValid() && qt.isDesignable());
+        }
+        if (value.isValid()) {
+            QWidget form;
+            QWidget *widget = plugin->createWidget(&form);
+            QVERIFY(widget->setProperty(name.constData(), value));
+            QCOMPARE(widget->property(name.constData()), value);
+        }
+    }
+
+    // Designer has an editor for these types only; any other designable
+    // property draws "is not supported yet" and cannot be edited.
+    void everyDesignablePropertyHasAnEditor()
+    {
+        const QList<int> edited { QMetaType::Bool, QMetaType::Int, QMetaType::Double,
+            QMetaType::QString, QMetaType::QStringList, QMetaType::QColor, QMetaType::QFont,
+            QMetaType::QDate };
+        const QMetaObject &meta = TKalendo::staticMetaObject;
+        for (int i = TCustomComboBox::staticMetaObject.propertyOffset(); i < meta.propertyCount();
+             ++i) {
+            const QMetaProperty property = meta.property(i);
+            if (!property.isDesignable() || !property.isWritable())
+                continue;
+            QVERIFY2(property.isEnumType() || edited.contains(property.metaType().id()),
+                property.name());
+        }
+    }
+
+    void widgetBoxIconIsOurOwn()
+    {
+        const QIcon icon = plugin->icon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(icon.name().isEmpty()); // not a theme's
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        const QImage image = icon.pixmap(32, 32).toImage();
+        QCOMPARE(image.pixelColor(16, 3), QColor(0xc0, 0x39, 0x2b)); // the month's band
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
     }
 
     void resultsAreReadOnly()
