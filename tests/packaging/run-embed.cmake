@@ -1,6 +1,7 @@
 # Installs the library component into a fresh prefix, then configures, builds
-# and runs examples/embed against that prefix only.
-foreach(var BUILD_DIR EXAMPLE_DIR WORK_DIR GENERATOR CXX)
+# and runs an example (examples/embed, dialog, table) against that prefix only:
+# its program PROGRAM with --check.
+foreach(var BUILD_DIR EXAMPLE_DIR PROGRAM WORK_DIR GENERATOR CXX)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "run-embed.cmake needs -D${var}=...")
     endif()
@@ -34,4 +35,4 @@ run(${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
     # Only the fresh prefix may provide Kalendo, never the build tree's export.
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run(${WORK_DIR}/build/kalendo-embed --check)
+run(${WORK_DIR}/build/${PROGRAM} --check)
