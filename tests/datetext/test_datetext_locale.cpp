@@ -254,6 +254,10 @@ TEST(DateTextIcu, ShortPatternOfTheLocalesLanguageOnly)
     EXPECT_EQ(detail::IcuShortDatePattern("nb_NO"), "dd.MM.y");
     EXPECT_EQ(detail::IcuShortDatePattern("sr_RS@latin"), "d.M.yy.");
     EXPECT_EQ(detail::IcuShortDatePattern("de_DE@euro"), "dd.MM.yy");
+    EXPECT_EQ(detail::IcuShortDatePattern("de_AT"), "dd.MM.yy"); // de's, not a table of its own
+    EXPECT_EQ(detail::IcuShortDatePattern("en_HK"), "d/M/y"); // its own, under en_001
+    EXPECT_EQ(detail::IcuShortDatePattern("en_SE.UTF-8"), "y-MM-dd");
+    EXPECT_EQ(detail::IcuShortDatePattern("ce_RU"), "y-MM-dd"); // CLDR's root is all it has
     // ICU answers these from its default locale: no data of their own.
     EXPECT_EQ(detail::IcuShortDatePattern("tcy_IN.UTF-8"), std::nullopt);
     EXPECT_EQ(detail::IcuShortDatePattern("xx_YY"), std::nullopt);
