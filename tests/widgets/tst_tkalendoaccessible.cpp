@@ -336,14 +336,15 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
     }
 
-    // As Qt's own combo box: the list first, then the edit field where there is one.
-    void childrenAreTheListThenTheField_data()
+    // As Qt's own combo box: the list first, with one item per day and today
+    // selected, then the edit field where there is one.
+    void childrenAreTheDayListThenTheField_data()
     {
         QTest::addColumn<TComboBoxStyle>("style");
         QTest::newRow("csDropDown") << csDropDown;
         QTest::newRow("csDropDownList") << csDropDownList;
     }
-    void childrenAreTheListThenTheField()
+    void childrenAreTheDayListThenTheField()
     {
         QFETCH(TComboBoxStyle, style);
         kalendo->SetStyle(style);
@@ -357,9 +358,14 @@ private Q_SLOTS:
         QCOMPARE(list->object(), kalendo->view());
         QCOMPARE(iface()->indexOfChild(list), 0);
         QCOMPARE(list->parent(), iface()); // a reader walks back up from an item
-        QCOMPARE(list->childCount(), 15);
         QCOMPARE(list->child(0)->role(), QAccessible::ListItem);
         QCOMPARE(list->child(0)->parent(), list);
+        const ListSeen seen = listSeen(iface());
+        QCOMPARE(seen.names, kalendo->Items());
+        QCOMPARE(seen.names.size(), 15);
+        QCOMPARE(seen.names.first(), u"27.02.2024 (Tue)"_s);
+        QCOMPARE(seen.names.at(7), u"05.03.2024 (Tue)"_s);
+        QCOMPARE(seen.selected, QList<int> { 7 });
 
         QAccessibleInterface *field = iface()->child(1);
         QCOMPARE(field != nullptr, editable);
@@ -371,25 +377,6 @@ private Q_SLOTS:
             QVERIFY(!iface()->focusChild());
         }
         QVERIFY(!iface()->child(2));
-    }
-
-    void itemsAreTheDaysWithTodaySelected_data()
-    {
-        QTest::addColumn<TComboBoxStyle>("style");
-        QTest::newRow("csDropDown") << csDropDown;
-        QTest::newRow("csDropDownList") << csDropDownList;
-    }
-    void itemsAreTheDaysWithTodaySelected()
-    {
-        QFETCH(TComboBoxStyle, style);
-        kalendo->SetStyle(style);
-        kalendo->RebuildDateList();
-        const ListSeen seen = listSeen(iface());
-        QCOMPARE(seen.names, kalendo->Items());
-        QCOMPARE(seen.names.size(), 15);
-        QCOMPARE(seen.names.first(), u"27.02.2024 (Tue)"_s);
-        QCOMPARE(seen.names.at(7), u"05.03.2024 (Tue)"_s);
-        QCOMPARE(seen.selected, QList<int> { 7 });
     }
 
     // The rebuild replaces every row; items read before it must not linger
