@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTest>
-#include <cstdlib>
 #include <kalendo/datetext.h>
 #include <kalendo/tkalendo.h>
 #include <memory>
@@ -18,11 +17,13 @@ char programName[] = "tst_qlocaledatesettings";
 char *arguments[] = { programName, nullptr };
 int argumentCount = 1;
 
+// Through Qt's environment functions: they hold the lock under which QTest's
+// watchdog thread reads the environment, which plain setenv does not.
 void useLocale(const char *name)
 {
     for (const char *variable : { "LC_TIME", "LC_NUMERIC", "LANG", "LANGUAGE" })
-        unsetenv(variable);
-    setenv("LC_ALL", name, 1);
+        qunsetenv(variable);
+    qputenv("LC_ALL", name);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <QStringDecoder>
 #include <QTest>
 #include <QWidget>
-#include <cstdlib>
 #include <kalendo/datetext.h>
 #include <kalendo/tkalendo.h>
 
@@ -41,11 +40,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         kalendo::SetClock([] { return kToday + 0.5; });
-        // Only the locale of each row counts, not what the environment names.
-        for (const char *variable : { "LC_TIME", "LC_NUMERIC", "LANG", "LANGUAGE" })
-            unsetenv(variable);
     }
-    void cleanupTestCase() { unsetenv("LC_ALL"); }
 
     void everyInstalledLocale_data()
     {
@@ -64,8 +59,9 @@ private Q_SLOTS:
     void everyInstalledLocale()
     {
         QFETCH(QString, locale);
-        setenv("LC_ALL", locale.toLocal8Bit().constData(), 1);
-        kalendo::LoadDateSettings();
+        // By name, not through setenv: QTest's watchdog thread reads the
+        // environment, and glibc's setenv is not safe beside a reader.
+        QVERIFY(kalendo::LoadDateSettingsFor(locale.toStdString()));
         const kalendo::DateSettings &s = kalendo::dateSettings();
 
         QVERIFY2(s.DateSeparator > ' ' && s.DateSeparator < 0x7f
