@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +41,12 @@ inline void resetEnvironment()
 inline int dayOf(int year, int month, int day)
 {
     return *kalendo::EncodeDate(year, month, day);
+}
+
+/// The civil day of a day number, as a QDate.
+inline QDate qDay(int day)
+{
+    return QDate(1899, 12, 30).addDays(day);
 }
 
 /// The text the control should show for a value, built from the library.

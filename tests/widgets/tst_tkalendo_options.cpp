@@ -25,11 +25,6 @@ using Opener = std::function<void(TKalendo *)>;
 
 constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
 
-QDate qDay(int day)
-{
-    return QDate(1899, 12, 30).addDays(day);
-}
-
 QCalendarWidget *calendarOf(TKalendo *k)
 {
     return k->findChild<QCalendarWidget *>(QStringLiteral("calendarPopup"));

@@ -28,11 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDate qDay(int day)
-{
-    return QDate(1899, 12, 30).addDays(day);
-}
-
 // The three Qt signals of the value, counted and with their last value.
 struct DateSignals
 {
