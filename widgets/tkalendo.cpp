@@ -941,7 +941,11 @@ bool TKalendo::event(QEvent *event)
             fixTextDirection(edit, layoutDirection());
         break;
     case QEvent::LocaleChange:
-        d->followLocale();
+        // The system's notice gives every widget the application's locale; a
+        // locale set on this widget or a parent (QWidget::setLocale) is the
+        // widget's own and leaves the process-wide settings alone.
+        if (locale() == QLocale())
+            d->followLocale();
         break;
     default:
         break;

@@ -245,6 +245,9 @@ void tst_TKalendoQtApi::dateSignals_data()
     QTest::newRow("the list-only style shows nothing selected")
         << Action([](Window &w) { w.kalendo->SetStyle(csDropDownList); }) << QStringList({ "" })
         << 0 << 0 << QDate();
+    QTest::newRow("QComboBox's own setEditText, from the event loop")
+        << Action([](Window &w) { w.kalendo->setEditText("1.2.1997"); })
+        << QStringList({ "1997-02-01" }) << 0 << 0 << QDate();
     QTest::newRow("the range") << Action([](Window &w) { w.kalendo->SetMinDate(kToday + 1); })
                                << QStringList({ "" }) << 0 << 0 << QDate();
     QTest::newRow("leaving rewrites, the day stays")
@@ -601,6 +604,13 @@ void tst_TKalendoQtApi::localeChangeRebuildsKeepingTheDay()
     QCOMPARE(second->ItemIndex(), 3);
     QCOMPARE(second->date(), qDay(kToday + 1));
     QCOMPARE(unbuilt->count(), 0);
+
+    // A widget's own locale is no notice of the system's.
+    kalendo::dateSettings() = before;
+    const QStringList items = k->Items();
+    window->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(kalendo::dateSettings(), before);
+    QCOMPARE(k->Items(), items);
 }
 
 void tst_TKalendoQtApi::dialogAcceptReadsTheTypedDay_data()

@@ -38,7 +38,9 @@ void LoadDateSettings(const QLocale &locale);
 /// QEvent::LocaleChange, which Qt sends to every widget when the system's
 /// locale changes, reloads the date settings (kalendo::ReloadDateSettings)
 /// and rebuilds a list that was built before, keeping the day the control
-/// held (written in the new form) and validating it.
+/// held (written in the new form) and validating it. A locale set on the
+/// control or a parent with QWidget::setLocale is the widget's own: the
+/// settings, which are the whole process's, stay as they are.
 class TKalendo : public TCustomComboBox
 {
     Q_OBJECT
