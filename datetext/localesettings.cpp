@@ -134,6 +134,9 @@ void LoadNames(NameList<N> &names, const LocaleReader &locale, nl_item first)
 }
 
 std::atomic<bool> settingsLoaded { false };
+// The locale that LoadDateSettingsFor chose, which a reload reads again; empty
+// while the settings follow the environment.
+std::string chosenLocale;
 
 void LoadNamesFrom(const LocaleReader &locale)
 {
@@ -216,6 +219,7 @@ void LoadPatternsFrom(const LocaleReader &locale, const LocaleReader &numbers)
 
 void LoadDateSettings()
 {
+    chosenLocale.clear();
     const LocaleReader locale(LC_TIME_MASK, LocaleNameFor("LC_TIME"));
     const LocaleReader numbers(LC_NUMERIC_MASK, LocaleNameFor("LC_NUMERIC"));
     LoadNamesFrom(locale);
@@ -224,6 +228,14 @@ void LoadDateSettings()
 
 void ReloadDateSettings()
 {
+    // A program that chose its locale keeps it: the environment's would bring
+    // its patterns beside the chosen locale's names.
+    if (!chosenLocale.empty()) {
+        const LocaleReader locale(LC_TIME_MASK, chosenLocale);
+        const LocaleReader numbers(LC_NUMERIC_MASK, chosenLocale);
+        LoadPatternsFrom(locale, numbers);
+        return;
+    }
     const LocaleReader locale(LC_TIME_MASK, LocaleNameFor("LC_TIME"));
     const LocaleReader numbers(LC_NUMERIC_MASK, LocaleNameFor("LC_NUMERIC"));
     LoadPatternsFrom(locale, numbers);
@@ -250,6 +262,7 @@ bool LoadDateSettingsFor(std::string_view localeName)
         const LocaleReader numbers(LC_NUMERIC_MASK, candidate);
         LoadNamesFrom(locale);
         LoadPatternsFrom(locale, numbers);
+        chosenLocale = candidate;
         return true;
     }
     return false;

@@ -719,5 +719,21 @@ TEST_F(DateTextLoad, ReloadReplacesPatternsButKeepsTheNames)
     EXPECT_EQ(s.LongMonthNames[3], "M\u00e4rz");
 }
 
+TEST_F(DateTextLoad, ReloadKeepsAChosenLocaleUntilTheEnvironmentIsFollowed)
+{
+    Compile({ "de_DE", "en_US" });
+    setenv("LANG", kUs, 1);
+    ASSERT_TRUE(LoadDateSettingsFor("de_DE"));
+    dateSettings().ShortDateFormat = "yyyy";
+    ReloadDateSettings();
+    EXPECT_EQ(dateSettings().ShortDateFormat, "dd.mm.yyyy");
+    EXPECT_EQ(dateSettings().DecimalSeparator, ',');
+
+    LoadDateSettings();
+    dateSettings().ShortDateFormat = "yyyy";
+    ReloadDateSettings();
+    EXPECT_EQ(dateSettings().ShortDateFormat, "mm/dd/yyyy");
+}
+
 } // namespace
 } // namespace kalendo::test

@@ -119,7 +119,8 @@ DateSettings &dateSettings();
 void LoadDateSettings();
 /// The part of LoadDateSettings that runs again when the system's settings
 /// change: separators, patterns, markers and the decimal separator; the
-/// names are kept.
+/// names are kept. After LoadDateSettingsFor it reads that locale again, not
+/// the environment's, until LoadDateSettings follows the environment again.
 void ReloadDateSettings();
 /// As LoadDateSettings, from the locale of that name instead of the
 /// environment's, for dates and numbers alike: "de_DE", "de_DE.UTF-8",
