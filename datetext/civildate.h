@@ -51,21 +51,34 @@ constexpr int CheckedDayNumberOf(int year, int month, int day) noexcept
     return DayNumberOf(year, month, day);
 }
 
-/// The civil date of a day number in kFirstDay..kLastDay: Hinnant's
-/// civil_from_days on a shifted epoch, all operands non-negative there.
+/// The civil date of a day number in kFirstDay..kLastDay, by Neri and
+/// Schneider's Euclidean affine functions ("Euclidean affine functions and
+/// their application to calendar algorithms", 2022): the days counted from
+/// 1 March of a year far enough back that everything is unsigned, then
+/// century, year of the century, month and day each by one multiplication
+/// and shift. Fewer and cheaper steps in a row than the classic era split,
+/// which writing a date feels.
 constexpr CivilDate CivilOf(int dayNumber) noexcept
 {
-    // Unsigned: cheaper division by constants, and nothing here is negative.
-    const unsigned z = unsigned(dayNumber + 693899); // days since 1 March of year 0
-    const unsigned era = z / 146097;
-    const unsigned dayOfEra = z - era * 146097;
-    const unsigned yearOfEra
-        = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned shiftedMonth = (5 * dayOfYear + 2) / 153; // 0 = March
-    const unsigned day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
-    const unsigned month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
-    return { int(yearOfEra + era * 400 + (month <= 2 ? 1 : 0)), int(month), int(day) };
+    constexpr std::uint32_t shiftEras = 82; // 82 * 400 years before 1 March of year 0
+    constexpr std::uint32_t shiftDays = 693899 + 146097 * shiftEras; // day 0 is 30 December 1899
+    const std::uint32_t n = std::uint32_t(dayNumber + std::int32_t(shiftDays));
+    // The century, and the day within it.
+    const std::uint32_t n1 = 4 * n + 3;
+    const std::uint32_t century = n1 / 146097;
+    const std::uint32_t dayOfCentury = n1 % 146097 / 4;
+    // The year of the century, and the day within it (from 1 March).
+    const std::uint32_t n2 = 4 * dayOfCentury + 3;
+    const std::uint64_t p2 = std::uint64_t(2939745) * n2;
+    const std::uint32_t yearOfCentury = std::uint32_t(p2 >> 32);
+    const std::uint32_t dayOfYear = std::uint32_t(p2) / 2939745 / 4;
+    // Month (3 = March ... 14 = February) and day.
+    const std::uint32_t n3 = 2141 * dayOfYear + 197913;
+    const std::uint32_t month = n3 >> 16;
+    const std::uint32_t day = (n3 & 0xFFFF) / 2141 + 1;
+    const std::uint32_t january = dayOfYear >= 306; // January and February count to the next year
+    const std::uint32_t year = 100 * century + yearOfCentury - 400 * shiftEras + january;
+    return { int(year), int(january ? month - 12 : month), int(day) };
 }
 
 /// 1 = Sunday ... 7 = Saturday, for a day number in kFirstDay..kLastDay.
@@ -107,6 +120,12 @@ inline std::optional<DayAndTime> SplitValue(TDateTime value) noexcept
     // inside the range of a 64-bit integer.
     if (!(value > kFirstDay - 2.0 && value < kLastDay + 2.0))
         return std::nullopt;
+    // A whole day, as most dates are, needs no rounding.
+    if (const int whole = int(value); double(whole) == value) {
+        if (whole < kFirstDay || whole > kLastDay)
+            return std::nullopt;
+        return DayAndTime { whole, 0 };
+    }
     const double ms = value * double(kMsPerDay);
     // Nearest whole number, halves away from zero; a cast of a value that
     // holds at most 48 integer bits is exact and cheaper than std::round.

@@ -573,6 +573,16 @@ inline char *PutSmall(char *out, unsigned value, unsigned width) noexcept
     return out + 2;
 }
 
+/// A text of at most 15 bytes, from a buffer of at least 15: within the
+/// string's own buffer, by a copy of fixed length rather than a call.
+inline std::string SmallString(const char *buffer, std::size_t size)
+{
+    std::string text(15, '\0');
+    std::memcpy(text.data(), buffer, 15);
+    text.resize(size);
+    return text;
+}
+
 // The most bytes of a pattern that takes the short way: the texts and
 // numbers of "dddd, dd. mmmm yyyy hh:nn:ss" and more fit.
 constexpr std::size_t kShortOutput = 64;
@@ -595,11 +605,11 @@ std::string RunShort(const CompiledPattern &p, const Moment &v) noexcept
             out = PutSmall(out, unsigned(v.date.month), step->width);
             break;
         case Element::Year2:
-            out = PutSmall(out, unsigned(v.date.year % 100), 2);
+            out = PutSmall(out, unsigned(v.date.year) % 100, 2);
             break;
         case Element::Year4:
-            out = PutSmall(out, unsigned(v.date.year / 100), 2);
-            out = PutSmall(out, unsigned(v.date.year % 100), 2);
+            out = PutSmall(out, unsigned(v.date.year) / 100, 2);
+            out = PutSmall(out, unsigned(v.date.year) % 100, 2);
             break;
         case Element::Hour:
             out = PutSmall(out, unsigned(v.hour()), step->width);
@@ -626,7 +636,8 @@ std::string RunShort(const CompiledPattern &p, const Moment &v) noexcept
         std::memcpy(out, texts + step->text, kTextPadding);
         out += step->textLength;
     }
-    return std::string(buffer, std::size_t(out - buffer));
+    const auto size = std::size_t(out - buffer);
+    return p.shortOutput < 16 ? SmallString(buffer, size) : std::string(buffer, size);
 }
 
 /// What RunShort needs of a program: its bound, or 0.
@@ -805,20 +816,69 @@ public:
         return *entries[i];
     }
 
+    /// The first entry when it holds the pattern and is current.
+    const CompiledPattern *first(std::string_view pattern, const DateSettings &settings) const
+    {
+        const CompiledPattern *entry = entries[0].get();
+        return entry && entry->settings == &settings && entry->pattern == pattern
+                && entry->current()
+            ? entry
+            : nullptr;
+    }
+
 private:
     static constexpr std::size_t kEntries = 8;
     std::array<std::unique_ptr<CompiledPattern>, kEntries> entries;
 };
 
 // Per thread: a thread that formats with settings of its own shares nothing.
-thread_local PatternCache patternCache;
+// The hot path reads a plain pointer in the initial-exec model (an offset
+// from the thread pointer, no call to find the library's block; its bytes fit
+// the room glibc keeps for that); the owner, which frees the cache when the
+// thread ends, is reached only to make it.
+thread_local PatternCache *threadCache __attribute__((tls_model("initial-exec"))) = nullptr;
+thread_local bool threadCacheGone __attribute__((tls_model("initial-exec"))) = false;
 
-std::string FormatThroughCache(
+struct ThreadCacheOwner
+{
+    std::unique_ptr<PatternCache> cache = std::make_unique<PatternCache>();
+    ThreadCacheOwner() { threadCache = cache.get(); }
+    ~ThreadCacheOwner()
+    {
+        threadCache = nullptr;
+        threadCacheGone = true;
+    }
+    ThreadCacheOwner(const ThreadCacheOwner &) = delete;
+    ThreadCacheOwner &operator=(const ThreadCacheOwner &) = delete;
+};
+
+/// Nothing once the thread's own destructors have run: a call from a later
+/// one reads its pattern without a cache.
+[[gnu::noinline]] PatternCache *MakeThreadCache()
+{
+    if (threadCacheGone)
+        return nullptr;
+    thread_local ThreadCacheOwner owner;
+    return threadCache;
+}
+
+[[gnu::noinline]] std::string FormatBySearch(
     std::string_view pattern, TDateTime value, const DateSettings &settings)
 {
-    if (pattern.size() > PatternCache::kLongestPattern)
+    PatternCache *cache = threadCache ? threadCache : MakeThreadCache();
+    if (!cache || pattern.size() > PatternCache::kLongestPattern)
         return CompiledPattern(pattern, settings).format(value);
-    return patternCache.find(pattern, settings).format(value);
+    return cache->find(pattern, settings).format(value);
+}
+
+inline std::string FormatThroughCache(
+    std::string_view pattern, TDateTime value, const DateSettings &settings)
+{
+    // A run of calls with one pattern, as a list writes its items: no search.
+    if (threadCache)
+        if (const CompiledPattern *last = threadCache->first(pattern, settings))
+            return last->format(value);
+    return FormatBySearch(pattern, value, settings);
 }
 
 } // namespace
