@@ -132,8 +132,12 @@ TEST_F(DateTextOwnSettings, CacheKeepsSettingsAndPatternsApart)
 {
     const TDateTime value = March5At18();
     std::vector<std::string> patterns;
-    for (int i = 0; i < 20; ++i)
-        patterns.push_back("'" + std::to_string(i) + "' ddddd");
+    for (int i = 0; i < 20; ++i) {
+        std::string pattern = "'"; // appended piece by piece: GCC 12 warns on a + chain at -O3
+        pattern += std::to_string(i);
+        pattern += "' ddddd";
+        patterns.push_back(pattern);
+    }
     // Each round changes the settings passed in, so that every cached entry
     // has to notice.
     const std::pair<char, std::string> rounds[]
