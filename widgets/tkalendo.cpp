@@ -183,22 +183,12 @@ struct TKalendo::State
         return (std::isnan(minDay) || day >= minDay) && (std::isnan(maxDay) || day <= maxDay);
     }
 
-    QDate dateOfText(const QString &text) const noexcept
-    {
-        try {
-            const auto day = kalendo::TryParseShortDate(kalendo::StripWeekday(text.toStdString()));
-            return day && admits(*day) ? qDateOf(*day) : QDate();
-        } catch (...) {
-            return QDate(); // as a rule bad_alloc
-        }
-    }
-
     void reportDate(bool byUser);
     void queueReport();
     void setMinDay(double bound);
     void setMaxDay(double bound);
     void rebuildKeepingDay(std::optional<TDateTime> held);
-    std::optional<TDateTime> dayOfText() const;
+    std::optional<TDateTime> dayOfText() const noexcept;
     void applyPending();
     void applyReadOnly() const;
     void followLocale();
@@ -613,9 +603,7 @@ void TKalendo::showPopup()
         const auto pick = [this](QDate date) {
             if (d->calendar)
                 d->calendar->hide();
-            const auto day = date.isValid()
-                ? kalendo::EncodeDate(date.year(), date.month(), date.day())
-                : std::nullopt;
+            const auto day = dayOf(date);
             if (!day || !d->admits(*day))
                 return;
             const State::Operation operation(this, true);
@@ -640,7 +628,7 @@ void TKalendo::showPopup()
 
     // The day of the text when it reads as one, else the default date.
     QDate shown;
-    if (const auto typed = kalendo::TryParseShortDate(StripWeekday(Text().toStdString())))
+    if (const auto typed = d->dayOfText())
         shown = qDateOf(*typed);
     if (!shown.isValid()) {
         if (const auto now = split(kalendo::CurrentDateTime())) {
@@ -769,7 +757,8 @@ void TKalendo::textWritten()
 
 QDate TKalendo::date() const
 {
-    return d->dateOfText(Text());
+    const auto day = d->dayOfText();
+    return day && d->admits(*day) ? qDateOf(*day) : QDate();
 }
 
 void TKalendo::setDate(QDate date)
@@ -860,9 +849,14 @@ void TKalendo::State::rebuildKeepingDay(std::optional<TDateTime> held)
     q->ValidateDateText();
 }
 
-std::optional<TDateTime> TKalendo::State::dayOfText() const
+// The day the text names under the current settings, the range aside.
+std::optional<TDateTime> TKalendo::State::dayOfText() const noexcept
 {
-    return kalendo::TryParseShortDate(kalendo::StripWeekday(q->Text().toStdString()));
+    try {
+        return kalendo::TryParseShortDate(kalendo::StripWeekday(q->Text().toStdString()));
+    } catch (...) {
+        return std::nullopt; // as a rule bad_alloc
+    }
 }
 
 void TKalendo::State::applyPending()
