@@ -112,7 +112,9 @@ QDate qDateOf(TDateTime value) noexcept
     return civil ? QDate(civil->year, civil->month, civil->day) : QDate();
 }
 
-// NaN never equals itself: two unset bounds are the same bound.
+// NaN never equals itself: two unset bounds are the same bound. Bounds are
+// whole days of years 1 to 9999 or NaN, so two bounds differ exactly when
+// their QDates (boundDate) do.
 bool sameBound(double a, double b) noexcept
 {
     return (std::isnan(a) && std::isnan(b)) || a == b;
@@ -523,12 +525,10 @@ void TKalendo::State::setMinDay(double bound)
 {
     if (sameBound(bound, minDay))
         return;
-    const QDate before = boundDate(minDay);
     minDay = bound;
     applyCalendarRange();
     Q_EMIT q->MinDateChanged(bound);
-    if (boundDate(bound) != before)
-        Q_EMIT q->minimumDateChanged(boundDate(bound));
+    Q_EMIT q->minimumDateChanged(boundDate(bound));
 }
 
 void TKalendo::ResetMinDate()
@@ -556,12 +556,10 @@ void TKalendo::State::setMaxDay(double bound)
 {
     if (sameBound(bound, maxDay))
         return;
-    const QDate before = boundDate(maxDay);
     maxDay = bound;
     applyCalendarRange();
     Q_EMIT q->MaxDateChanged(bound);
-    if (boundDate(bound) != before)
-        Q_EMIT q->maximumDateChanged(boundDate(bound));
+    Q_EMIT q->maximumDateChanged(boundDate(bound));
 }
 
 void TKalendo::ResetMaxDate()
