@@ -190,6 +190,7 @@ struct TKalendo::State
     void setMinDay(double bound);
     void setMaxDay(double bound);
     void rebuildKeepingDay(std::optional<TDateTime> held);
+    void selectItemOf(const QString &text);
     std::optional<TDateTime> dayOfText() const noexcept;
     void applyPending();
     void applyReadOnly() const;
@@ -767,10 +768,7 @@ void TKalendo::setDate(QDate date)
         const QString text = day ? QString::fromStdString(FormatDateText(*day)) : QString();
         if (parentWidget()) {
             d->pendingDate.reset();
-            const int index
-                = text.isEmpty() ? -1 : findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (index != currentIndex())
-                SetItemIndex(index); // without an item the field is emptied, then written
+            d->selectItemOf(text);
         } else {
             d->pendingDate = date;
             d->pendingText = text;
@@ -840,11 +838,19 @@ void TKalendo::State::rebuildKeepingDay(std::optional<TDateTime> held)
     const QString before = q->Text();
     q->RebuildDateList();
     const QString text = held ? QString::fromStdString(q->FormatDateText(*held)) : before;
-    const int index = q->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index != q->currentIndex())
-        q->SetItemIndex(index);
+    selectItemOf(text);
     q->SetText(text);
     q->ValidateDateText();
+}
+
+// Selects the list item that shows the text, none when there is none: then
+// the field is emptied, and the caller writes the text.
+void TKalendo::State::selectItemOf(const QString &text)
+{
+    const int index
+        = text.isEmpty() ? -1 : q->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index != q->currentIndex())
+        q->SetItemIndex(index);
 }
 
 // The day the text names under the current settings, the range aside.
