@@ -185,6 +185,7 @@ struct TKalendo::State
         return (std::isnan(minDay) || day >= minDay) && (std::isnan(maxDay) || day <= maxDay);
     }
 
+    void announceDate(TDateTime oldDate, bool oldValid, const QDate &oldSelected) const;
     void reportDate(bool byUser);
     void queueReport();
     void setMinDay(double bound);
@@ -409,13 +410,10 @@ void TKalendo::RebuildDateList()
     } catch (...) {
         date = -1; // as a rule: the format's texts do not parse back
     }
-    if (date != d->date) {
-        const QDate selected = selectedDate();
-        d->date = date;
-        Q_EMIT DateChanged(date);
-        if (selectedDate() != selected)
-            Q_EMIT selectedDateChanged(selectedDate());
-    }
+    const TDateTime oldDate = d->date;
+    const QDate oldSelected = selectedDate();
+    d->date = date;
+    d->announceDate(oldDate, d->dateValid, oldSelected);
 
     SetMaxLength(characterCount(settings.ShortDateFormat));
 }
@@ -456,12 +454,7 @@ void TKalendo::ValidateDateText()
 
     // Listeners run user code; whatever they throw must not leave this function.
     try {
-        if (d->date != oldDate)
-            Q_EMIT DateChanged(d->date);
-        if (d->dateValid != oldValid)
-            Q_EMIT DateValidChanged(d->dateValid);
-        if (selectedDate() != oldSelected)
-            Q_EMIT selectedDateChanged(selectedDate());
+        d->announceDate(oldDate, oldValid, oldSelected);
     } catch (...) {
         kalendo::reportException(std::current_exception());
     }
@@ -713,6 +706,18 @@ void TKalendo::HandleKeyDown(quint16 &Key, TShiftState Shift)
             SetText(stripped);
     }
     TCustomComboBox::HandleKeyDown(Key, Shift);
+}
+
+// Raises the change signals of Date, DateValid and selectedDate() for what
+// differs from the values before.
+void TKalendo::State::announceDate(TDateTime oldDate, bool oldValid, const QDate &oldSelected) const
+{
+    if (date != oldDate)
+        Q_EMIT q->DateChanged(date);
+    if (dateValid != oldValid)
+        Q_EMIT q->DateValidChanged(dateValid);
+    if (q->selectedDate() != oldSelected)
+        Q_EMIT q->selectedDateChanged(q->selectedDate());
 }
 
 // --- the Qt-native face -----------------------------------------------------
