@@ -344,15 +344,6 @@ std::optional<char> KeyMapper::character(const QKeyEvent &event)
     return ch;
 }
 
-KeyStroke KeyMapper::map(const QKeyEvent &event, Qt::MouseButtons buttons)
-{
-    KeyStroke stroke;
-    stroke.virtualKey = virtualKey(event.key(), event.modifiers());
-    stroke.shift = shiftState(event.modifiers(), buttons);
-    stroke.character = character(event);
-    return stroke;
-}
-
 QKeyEvent KeyMapper::retyped(const QKeyEvent &original, char character)
 {
     int key = original.key();

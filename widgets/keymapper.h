@@ -9,13 +9,6 @@
 class QKeyEvent;
 class QChar;
 
-struct KeyStroke
-{
-    quint16 virtualKey = 0; ///< 0: no key (an event with text only)
-    TShiftState shift;
-    std::optional<char> character; ///< the character the key types, if any
-};
-
 class KeyMapper
 {
 public:
@@ -28,7 +21,6 @@ public:
     static std::optional<char> character(const QKeyEvent &event);
     /// One character of committed input-method text: ASCII as itself, the rest #0.
     static char characterOf(QChar ch);
-    static KeyStroke map(const QKeyEvent &event, Qt::MouseButtons buttons);
     /// A key event that types `character` instead of what `original` typed.
     static QKeyEvent retyped(const QKeyEvent &original, char character);
 };

@@ -79,6 +79,16 @@ QString leadingCharacters(const QString &text, qsizetype room)
     return text.left(std::max<qsizetype>(0, graphemes.position()));
 }
 
+// What the hooks made of a key press (Private::runKeyHooks).
+struct KeyOutcome
+{
+    bool keySwallowed = false;
+    bool hasCharacter = false;
+    bool characterSwallowed = false;
+    bool characterChanged = false;
+    char character = '\0';
+};
+
 } // namespace
 
 struct TCustomComboBox::Private
@@ -94,6 +104,9 @@ struct TCustomComboBox::Private
     void applyStyle();
     qsizetype roomAtCaret(bool selectionReplaced) const;
     bool typingExceedsLimit(qsizetype added) const;
+    bool keyHookSwallows(
+        void (TCustomComboBox::*hook)(quint16 &, TShiftState), const QKeyEvent &event);
+    KeyOutcome runKeyHooks(const QKeyEvent &event, std::optional<bool> earlyKeyDown);
     bool dialogTakesKey(const QKeyEvent &event) const;
     void paste(const QString &text);
     bool filterDrop(QDropEvent *event);
@@ -203,15 +216,6 @@ template<typename Hook> bool runHook(QObject *control, bool &handlerFailed, Hook
     handlerFailed = outer;
     return ok;
 }
-
-struct KeyOutcome
-{
-    bool keySwallowed = false;
-    bool hasCharacter = false;
-    bool characterSwallowed = false;
-    bool characterChanged = false;
-    char character = '\0';
-};
 
 } // namespace
 
@@ -623,36 +627,44 @@ bool TCustomComboBox::Private::filterDrop(QDropEvent *event)
     return true;
 }
 
+// The key-down or key-up hook for the key of `event`; whether it swallowed
+// the key: set it to 0 or failed, which a hook that destroyed the control
+// also counts as. A key without a code (an event with text only) has no hook.
+bool TCustomComboBox::Private::keyHookSwallows(
+    void (TCustomComboBox::*hook)(quint16 &, TShiftState), const QKeyEvent &event)
+{
+    quint16 key = KeyMapper::virtualKey(event.key(), event.modifiers());
+    if (key == 0)
+        return false;
+    const TShiftState shift
+        = KeyMapper::shiftState(event.modifiers(), QGuiApplication::mouseButtons());
+    return !runHook(q, handlerFailed, [&] { (q->*hook)(key, shift); }) || key == 0;
+}
+
 // The key-down hook, then the key-press hook for the character the key types.
 // A key-down set to 0 swallows the key's own action only: its character comes
 // as a message of its own, as with the classic control, and can still be typed.
 // `earlyKeyDown` is what became of a key-down that ran already (before the
 // shortcut map, see runKeyDownBeforeShortcut): whether it was swallowed.
-static KeyOutcome runKeyHooks(TCustomComboBox *combo, bool &handlerFailed, const QKeyEvent &event,
-    std::optional<bool> earlyKeyDown, const std::function<void(quint16 &, TShiftState)> &keyDown,
-    const std::function<void(char &)> &keyPress)
+KeyOutcome TCustomComboBox::Private::runKeyHooks(
+    const QKeyEvent &event, std::optional<bool> earlyKeyDown)
 {
+    const QPointer<TCustomComboBox> self(q);
     KeyOutcome outcome;
-    const KeyStroke stroke = KeyMapper::map(event, QGuiApplication::mouseButtons());
-    QPointer<TCustomComboBox> self(combo);
-    if (earlyKeyDown) {
-        outcome.keySwallowed = *earlyKeyDown;
-    } else if (stroke.virtualKey != 0) {
-        quint16 key = stroke.virtualKey;
-        const bool ok = runHook(combo, handlerFailed, [&] { keyDown(key, stroke.shift); });
-        if (!self)
-            return { true, true, true, false, '\0' };
-        outcome.keySwallowed = !ok || key == 0;
-    }
-    if (!stroke.character)
+    outcome.keySwallowed
+        = earlyKeyDown ? *earlyKeyDown : keyHookSwallows(&TCustomComboBox::HandleKeyDown, event);
+    if (!self)
+        return { true, true, true, false, '\0' };
+    const std::optional<char> typed = KeyMapper::character(event);
+    if (!typed)
         return outcome;
     outcome.hasCharacter = true;
-    char ch = *stroke.character;
-    const bool ok = runHook(combo, handlerFailed, [&] { keyPress(ch); });
+    char ch = *typed;
+    const bool ok = runHook(q, handlerFailed, [&] { q->HandleKeyPress(ch); });
     if (!self)
         return { true, true, true, false, '\0' };
     outcome.characterSwallowed = !ok || ch == '\0';
-    outcome.characterChanged = ch != *stroke.character;
+    outcome.characterChanged = ch != *typed;
     outcome.character = ch;
     return outcome;
 }
@@ -693,10 +705,7 @@ void TCustomComboBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPointer<TCustomComboBox> self(this);
-    const KeyOutcome outcome = runKeyHooks(
-        this, d->handlerFailed, *event, d->takeEarlyKeyDown(*event),
-        [this](quint16 &key, TShiftState shift) { HandleKeyDown(key, shift); },
-        [this](char &ch) { HandleKeyPress(ch); });
+    const KeyOutcome outcome = d->runKeyHooks(*event, d->takeEarlyKeyDown(*event));
     if (!self) {
         event->accept();
         return;
@@ -751,15 +760,11 @@ bool TCustomComboBox::Private::runKeyDownBeforeShortcut(const QKeyEvent &event)
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (!(modifiers & Qt::AltModifier) || (modifiers & Qt::ControlModifier))
         return true; // Ctrl+Alt is AltGr, typing
-    quint16 key = KeyMapper::virtualKey(event.key(), modifiers);
-    if (key == 0)
-        return true;
     const QPointer<TCustomComboBox> self(q);
-    const TShiftState shift = KeyMapper::shiftState(modifiers, QGuiApplication::mouseButtons());
-    const bool ok = runHook(q, handlerFailed, [&] { q->HandleKeyDown(key, shift); });
+    const bool swallowed = keyHookSwallows(&TCustomComboBox::HandleKeyDown, event);
     if (!self)
         return false;
-    earlyKeyDown = EarlyKeyDown { event.key(), modifiers, !ok || key == 0 };
+    earlyKeyDown = EarlyKeyDown { event.key(), modifiers, swallowed };
     return true;
 }
 
@@ -777,17 +782,7 @@ void TCustomComboBox::keyReleaseEvent(QKeyEvent *event)
     d->earlyKeyDown.reset();
     // X11 repeats a held key as release and press; the classic control gets
     // key-downs only until the key really comes up.
-    const quint16 code = KeyMapper::virtualKey(event->key(), event->modifiers());
-    if (event->isAutoRepeat() || code == 0) {
-        QComboBox::keyReleaseEvent(event);
-        return;
-    }
-    QPointer<TCustomComboBox> self(this);
-    quint16 key = code;
-    const TShiftState shift
-        = KeyMapper::shiftState(event->modifiers(), QGuiApplication::mouseButtons());
-    const bool ok = runHook(this, d->handlerFailed, [&] { HandleKeyUp(key, shift); });
-    if (!self || !ok || key == 0) {
+    if (!event->isAutoRepeat() && d->keyHookSwallows(&TCustomComboBox::HandleKeyUp, *event)) {
         event->accept();
         return;
     }
@@ -827,17 +822,8 @@ void TCustomComboBox::inputMethodEvent(QInputMethodEvent *event)
 // Keys while the list is open go to its view, not to the combo box.
 bool TCustomComboBox::Private::filterPopupKey(QObject *view, QKeyEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        const quint16 code = KeyMapper::virtualKey(event->key(), event->modifiers());
-        if (event->isAutoRepeat() || code == 0)
-            return false;
-        QPointer<TCustomComboBox> self(q);
-        quint16 key = code;
-        const TShiftState shift
-            = KeyMapper::shiftState(event->modifiers(), QGuiApplication::mouseButtons());
-        const bool ok = runHook(q, handlerFailed, [&] { q->HandleKeyUp(key, shift); });
-        return !self || !ok || key == 0;
-    }
+    if (event->type() == QEvent::KeyRelease) // a repeat is no key-up, as when closed
+        return !event->isAutoRepeat() && keyHookSwallows(&TCustomComboBox::HandleKeyUp, *event);
     const bool plainTab = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (plainTab) {
@@ -853,10 +839,7 @@ bool TCustomComboBox::Private::filterPopupKey(QObject *view, QKeyEvent *event)
     }
     QPointer<TCustomComboBox> self(q);
     QPointer<QObject> guardedView(view);
-    const KeyOutcome outcome = runKeyHooks(
-        q, handlerFailed, *event, std::nullopt,
-        [q = q](quint16 &key, TShiftState shift) { q->HandleKeyDown(key, shift); },
-        [q = q](char &ch) { q->HandleKeyPress(ch); });
+    const KeyOutcome outcome = runKeyHooks(*event, std::nullopt);
     if (!self || !guardedView)
         return true;
     // Enter and Escape close the open list on their key-down, whatever becomes of
