@@ -40,18 +40,6 @@ void FocusTracker::forget(QWidget *control)
     }
 }
 
-QWidget *FocusTracker::activeControl(QWidget *window) const
-{
-    const auto it = m_windows.constFind(window);
-    return it == m_windows.cend() ? nullptr : it->active.data();
-}
-
-int FocusTracker::focusChangeCount(QWidget *window) const
-{
-    const auto it = m_windows.constFind(window);
-    return it == m_windows.cend() ? 0 : it->focusChangeCount;
-}
-
 void FocusTracker::focusChanged(QWidget * /*old*/, QWidget *now)
 {
     ++m_focusChanges;

@@ -21,10 +21,6 @@ public:
     /// Forgets a control that is going away, so that no hook of it runs.
     void forget(QWidget *control);
 
-    /// The window's active control and its count of focus changes.
-    QWidget *activeControl(QWidget *window) const;
-    int focusChangeCount(QWidget *window) const;
-
 private:
     explicit FocusTracker(QObject *parent);
     void focusChanged(QWidget *old, QWidget *now);
