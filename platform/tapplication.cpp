@@ -165,8 +165,11 @@ TApplication::TApplication(int &argc, char **argv)
 {
     Q_ASSERT_X(!Application, "TApplication", "only one application object");
     Application = this;
-    // The date settings exist before any window does.
-    kalendo::LoadDateSettings();
+    // The date settings exist before any window does. Kalendo::Widgets has
+    // loaded them as the application object started, unless the program had
+    // written some before; this load stands for the platform's own then.
+    if (!kalendo::DateSettingsLoaded())
+        kalendo::LoadDateSettings();
     d->title = TitleFromFileName(applicationFilePath());
     // Forms are hidden and shown at will; only Terminate ends the program.
     setQuitOnLastWindowClosed(false);
