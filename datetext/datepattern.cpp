@@ -28,11 +28,6 @@ struct Buffer
     bool full() const noexcept { return size == kCapacity; }
     std::string_view view() const noexcept { return { data, size }; }
 
-    void put(char c) noexcept
-    {
-        if (size < kCapacity)
-            data[size++] = c;
-    }
     void put(std::string_view text) noexcept
     {
         const std::size_t n = text.size() < kCapacity - size ? text.size() : kCapacity - size;
@@ -216,8 +211,8 @@ namespace {
 
 using detail::CompiledPattern;
 
-/// Reads one level of a pattern into steps, by the same rules that the
-/// element table gives, in the same order.
+/// Reads one level of a pattern into steps, element by element from the left,
+/// as the pattern language reads it.
 class Compiler
 {
 public:
@@ -433,10 +428,6 @@ std::size_t Compiler::level(std::string_view pattern, bool nested)
     }
     return certain;
 }
-
-} // namespace
-
-namespace {
 
 // Bytes of zeros behind the text pool, so that a short text is copied as one
 // fixed-size block.
