@@ -196,7 +196,6 @@ struct [[gnu::visibility("hidden")]] detail::CompiledPattern
     char timeSeparator = 0;
     std::array<std::string, InsertedCount> inserted; ///< those that `uses` names
     bool needsDate = false; ///< the civil date is needed (day, month or year)
-    bool hasInserts = false;
     /// The most bytes a value of years 1 to 9999 can give, when the steps
     /// are numbers and short texts only; 0 otherwise.
     std::size_t shortOutput = 0;
@@ -205,6 +204,13 @@ struct [[gnu::visibility("hidden")]] detail::CompiledPattern
     std::uint32_t topEnd = 0;
     std::array<std::uint32_t, InsertedCount> insertBegin {};
     std::array<std::uint32_t, InsertedCount> insertEnd {};
+
+    /// Whether the pattern inserts one that can write something: the steps
+    /// of those, and only of those, stand behind the pattern's own.
+    bool hasInserts() const noexcept
+    {
+        return steps.size() != topEnd;
+    }
 };
 
 namespace {
@@ -284,7 +290,6 @@ void Compiler::insert(Inserted which)
     if (!inTimePart)
         certain += insertCertain[k];
     element(Element::Insert, 0, std::uint32_t(which));
-    p.hasInserts = true;
 }
 
 void Compiler::dayRun(std::size_t length, bool nested)
@@ -675,7 +680,7 @@ template<bool Valid>
 
 template<bool Valid> void RunTop(const CompiledPattern &p, const Moment &v, Buffer &out) noexcept
 {
-    if (p.hasInserts)
+    if (p.hasInserts())
         RunWithInserts<Valid>(p, v, out);
     else
         Run<Valid>(p, 0, p.topEnd, v, out, nullptr);
@@ -696,8 +701,7 @@ detail::CompiledPattern::CompiledPattern(std::string_view text, const DateSettin
         insertEnd[k] = std::uint32_t(steps.size());
     }
     texts.append(kTextPadding, '\0');
-    if (!hasInserts)
-        shortOutput = ShortOutputOf(steps, topEnd);
+    shortOutput = ShortOutputOf(steps, topEnd);
 }
 
 namespace {
