@@ -164,9 +164,10 @@ std::optional<NumericDate> NumericDateOfCldr(std::string_view cldrPattern)
 bool ShortDateReadsBack()
 {
     const DateSettings &settings = dateSettings();
+    const DatePattern pattern(settings.ShortDateFormat);
     const int year = CurrentYear();
     const auto readsBack = [&](int dayNumber) {
-        const std::string date = FormatDatePattern(settings.ShortDateFormat, dayNumber);
+        const std::string date = pattern.Format(dayNumber);
         const int weekday = WeekdayOfDay(dayNumber);
         const std::string listed = date + " (" + settings.ShortDayNames[std::size_t(weekday)] + ')';
         for (const std::string &text : { date, listed }) {
