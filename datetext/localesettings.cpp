@@ -19,10 +19,17 @@ namespace {
 
 constexpr std::size_t kMaxValueChars = 255;
 
-/// LC_ALL, else the category's own variable, else LANG; with none of them
-/// set the process runs in the C locale, as POSIX has it.
-const char *LocaleNameFor(const char *categoryVariable)
+// The locale that LoadDateSettingsFor chose, which a reload reads again; empty
+// while the settings follow the environment.
+std::string chosenLocale;
+
+/// The locale a category is read from: the one a program chose, else LC_ALL,
+/// else the category's own variable, else LANG; with none of them set the
+/// process runs in the C locale, as POSIX has it.
+std::string LocaleNameFor(const char *categoryVariable)
 {
+    if (!chosenLocale.empty())
+        return chosenLocale;
     for (const char *variable : { "LC_ALL", categoryVariable, "LANG" }) {
         const char *value = std::getenv(variable);
         if (value && *value)
@@ -134,9 +141,6 @@ void LoadNames(NameList<N> &names, const LocaleReader &locale, nl_item first)
 }
 
 std::atomic<bool> settingsLoaded { false };
-// The locale that LoadDateSettingsFor chose, which a reload reads again; empty
-// while the settings follow the environment.
-std::string chosenLocale;
 
 void LoadNamesFrom(const LocaleReader &locale)
 {
@@ -228,14 +232,8 @@ void LoadDateSettings()
 
 void ReloadDateSettings()
 {
-    // A program that chose its locale keeps it: the environment's would bring
-    // its patterns beside the chosen locale's names.
-    if (!chosenLocale.empty()) {
-        const LocaleReader locale(LC_TIME_MASK, chosenLocale);
-        const LocaleReader numbers(LC_NUMERIC_MASK, chosenLocale);
-        LoadPatternsFrom(locale, numbers);
-        return;
-    }
+    // A program that chose its locale keeps it (LocaleNameFor): the
+    // environment's would bring its patterns beside the chosen locale's names.
     const LocaleReader locale(LC_TIME_MASK, LocaleNameFor("LC_TIME"));
     const LocaleReader numbers(LC_NUMERIC_MASK, LocaleNameFor("LC_NUMERIC"));
     LoadPatternsFrom(locale, numbers);
