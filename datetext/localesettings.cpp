@@ -58,8 +58,11 @@ public:
         if (!handle)
             return;
         const char *codeset = nl_langinfo_l(CODESET, handle);
-        if (codeset && std::strcmp(codeset, "UTF-8") != 0
-            && std::strcmp(codeset, "ANSI_X3.4-1968") != 0)
+        if (!codeset)
+            return;
+        unchanged
+            = std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0;
+        if (!unchanged)
             converter = iconv_open("UTF-8", codeset);
     }
     ~LocaleReader()
@@ -103,17 +106,10 @@ public:
 private:
     std::optional<std::string> toUtf8(std::string_view value) const
     {
-        if (!handle)
-            return std::nullopt;
-        if (converter == noConverter) {
-            const char *codeset = nl_langinfo_l(CODESET, handle);
-            const bool utf8 = codeset
-                && (std::strcmp(codeset, "UTF-8") == 0
-                    || std::strcmp(codeset, "ANSI_X3.4-1968") == 0);
-            if (utf8)
-                return std::string(value);
-            return std::nullopt; // a character set that iconv does not know
-        }
+        if (unchanged)
+            return std::string(value);
+        if (converter == noConverter)
+            return std::nullopt; // no locale, or a character set that iconv does not know
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
         std::string out(value.size() * 4 + 4, '\0');
         char *in = const_cast<char *>(value.data());
@@ -128,6 +124,7 @@ private:
 
     inline static const iconv_t noConverter = iconv_t(-1);
     locale_t handle;
+    bool unchanged = false; ///< UTF-8 or ASCII already
     iconv_t converter = noConverter;
 };
 
