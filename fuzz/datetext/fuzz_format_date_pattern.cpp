@@ -10,7 +10,7 @@
 //
 // Checks: never throws; the same call gives the same text; the output is
 // valid UTF-8 of at most 256 characters when everything put in is valid UTF-8,
-// and then equal to a reference interpreter written from the element table.
+// and then equal to a reference interpreter written from the pattern language.
 // A DatePattern and the forms that take settings write the same text; a
 // DatePattern made before the process settings change to others (the
 // inserted patterns, separators, markers and names swapped around) writes
@@ -83,7 +83,7 @@ char Upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// The element table, read one element at a time. Elements that insert a
+// The pattern language, read one element at a time. Elements that insert a
 // pattern insert nothing below the top level; each level starts afresh.
 class Reference
 {
